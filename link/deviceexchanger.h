@@ -1,0 +1,84 @@
+#pragma once
+
+#include "devicetypes.h"
+#include "packet.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+// The one object through which the configurator talks to a device: it owns the serial port, the
+// receive buffer, the request queue and the link timers, and reports through signals.
+class DeviceExchanger : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceExchanger(QObject* parent = nullptr);
+    ~DeviceExchanger() override;
+
+    // Read-only views for the window, the command-line tool and tests.
+    bool isConnected() const { return connected; }
+    bool isPortOpen() const { return serialPort->isOpen(); }
+    QString portName() const { return serialPort->portName(); }
+    uint32_t packetCounter() const { return counter; }
+    uint8_t retryCount() const { return retries; }
+    uint16_t echoSkipCount() const { return echoSkip; }
+    QString firmwareFilename() const { return firmwareFile; }
+    QList<ExchangeRequest> pendingRequests() const;
+    QByteArray receiveBuffer() const { return rxBuffer; }
+    bool isCommandTimerActive() const { return commandTimer->isActive(); }
+
+signals:
+    void SettingsLoaded();
+    void StateLoaded();
+    void PrintfReceived(QString data);
+    void ExchangeError(QString ErrorText);
+    void DeviceConnected(EDeviceType CurrentDevice);
+    void DeviceDisconnected();
+    void FWUpdPercent(int percent);
+    void FWUpdMessage(QString message);
+    void InfoMessage(QString text);
+    void ErrorMessage(QString text);
+    void correctPin();
+
+public slots:
+    void LoadSettings();
+    void LoadState();
+    void LoadStateIMEI();
+    void SendCommand(si_cmd_e cmd);
+    void SaveSettings();
+    void Disconnect();
+    void SetFirmwareFilename(QString filename);
+    bool SearchDevice(QString portname);
+    void sendPassword(uint16_t pwd);
+    void setParam(int idparam);
+    void loadImportantSettings();
+    void SetDevTime();
+    void clearQueue();
+    void ParseData();
+    bool ParsePacket(QByteArray PortData);
+    void CommandTimeout();
+    void FmwUpdateTimeout();
+    void GetDevType();
+    void ReconnectDevice();
+
+private:
+    // Members in the order the link's design gives them.
+    QSerialPort* serialPort;
+    QByteArray rxBuffer;
+    QByteArray firmwareData;
+    QTimer* commandTimer;
+    QTimer* reconnectTimer;
+    QTimer* deviceTypeTimer;
+    QTimer* firmwareTimer;
+    QList<ExchangeRequest*> requests;
+    bool connected = false;
+    uint32_t counter = 0;
+    QString firmwareFile;
+    uint8_t retries = 0;
+    uint16_t echoSkip = 0;
+};

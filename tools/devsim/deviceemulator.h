@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+class QTimer;
+
+// A device of one model on the far end of a pseudo-terminal: it answers the configurator's
+// requests the way the real firmware and bootloader do, keeps its own settings and live state,
+// and can be told to misbehave.
+class DeviceEmulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceEmulator(uint8_t model, QObject* parent = nullptr);
+    ~DeviceEmulator() override;
+
+    // Opens the pseudo-terminal; slavePath() is what the configurator opens.
+    bool start();
+    void stop();
+    QString slavePath() const;
+    // Makes `path` a symbolic link to the slave (replacing an existing link).
+    bool createLink(const QString& path);
+
+    uint8_t model() const;
+    void setModel(uint8_t model); // what setting 1007 reports from now on
+
+    // Settings and state storage, by setting ID (raw little-endian bytes of the field width).
+    QByteArray value(uint16_t id) const;
+    void setValue(uint16_t id, const QByteArray& bytes);
+    QString accessPassword() const; // hexadecimal, e.g. "00FF"
+    void setAccessPassword(uint16_t password);
+
+    // What the device received, for tests.
+    struct Received
+    {
+        uint8_t type;
+        QByteArray payload;
+    };
+    QList<Received> received() const;
+    void clearReceived();
+    QList<uint8_t> commandsReceived() const;
+    QByteArray firmwareReceived() const;
+    int settingsBlocksStored() const;
+
+    // Unsolicited output.
+    void sendDebugText(const QByteArray& text);
+    void sendRaw(const QByteArray& bytes);
+
+    // Bootloader behaviour.
+    void setFirmwareResult(int finalState); // 1 accepted (default), 2 failed, 3 flash corrupted
+    void setFirmwareStallAfter(int chunks); // stop reporting progress after this many reports (-1: never)
+
+    // Fault switches.
+    void dropNextReplies(int count);
+    void corruptNextReplies(int count);
+    void splitReplies(bool split);            // write every reply in two parts with a pause
+    void insertTextLineBeforeNextReply(const QByteArray& line);
+    void setEchoRequests(bool echo);          // send every request straight back (a line echo)
+    void setPaceBaud(int baud);               // 0: unpaced; otherwise bytes paced at this rate
+    void wrongWidthNextReplies(int count);    // ParamValue with a width one larger than the table's
+    void setSilent(bool silent);              // read everything, answer nothing
+    void hangUp();                            // close the pty master: the port's peer vanishes
+    bool reopen();                            // a new pty after a hang-up (new slavePath())
+
+signals:
+    void requestReceived(uint8_t type, QByteArray payload);
+    void commandReceived(uint8_t code);
+    void settingsStored();
+    void firmwareComplete(QByteArray image);
+    void bootloaderEntered();
+
+private:
+    class Private;
+    Private* d;
+};
