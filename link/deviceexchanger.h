@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+struct ReplyStatusAction;
+
 // The one object through which the configurator talks to a device: it owns the serial port, the
 // receive buffer, the request queue and the link timers, and reports through signals.
 class DeviceExchanger : public QObject
@@ -81,4 +83,26 @@ private:
     QString firmwareFile;
     uint8_t retries = 0;
     uint16_t echoSkip = 0;
+
+    void sendHead();
+    bool isIdle() const { return !commandTimer->isActive(); }
+    void appendRequest(uint16_t param, ERequestKind kind);
+    void removeHead();
+    bool headIs(uint16_t param) const;
+    void closePort();
+    void onPortError(QSerialPort::SerialPortError error);
+
+    void handleKindReply(ERequestKind expected, const char* syncErrorLine);
+    void handleParamValue(const QByteArray& packet);
+    void handleDebugText(const QByteArray& packet);
+    void handleSettingsBlockReply(const QByteArray& packet);
+    void handlePasswordReply(const QByteArray& packet);
+    void reportStatus(const ReplyStatusAction& action);
+
+    // Firmware upload
+    bool handleBootloaderGreeting();
+    void enterBootloader();
+    void handleFirmwareState(const QByteArray& packet);
+    void sendNextFirmwareChunk();
+    void writeFirmwareBytes(const QByteArray& bytes);
 };

@@ -1,0 +1,568 @@
+#include "deviceexchanger.h"
+
+#include "crc16.h"
+#include "linkbytes.h"
+#include "linklog.h"
+#include "linktimings.h"
+#include "portdiscovery.h"
+#include "replystatus.h"
+#include "settingsimage.h"
+#include "statelists.h"
+
+#include <QDateTime>
+#include <QSignalBlocker>
+#include <QTextCodec>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace LinkBytes;
+
+namespace {
+
+constexpr uint16_t kDeviceTypeId = 1007;
+constexpr uint16_t kDeviceTimeId = 1008;
+constexpr uint16_t kImeiId = 1064;
+constexpr int kMaxRetransmissions = 3;
+constexpr qint32 kUsbBaudRate = QSerialPort::Baud115200;
+constexpr qint32 kWaterMeterBaudRate = QSerialPort::Baud9600;
+
+// Settings the water-meter model reads before the end marker of loadImportantSettings.
+const uint16_t kImportantWaterMeterIds[] = {1064, 1065, 66, 67, 68, 126, 127};
+
+// Smallest payload each interpreted reply needs; shorter ones are ignored instead of read past.
+struct MinimumPayload
+{
+    uint8_t type;
+    int length;
+};
+const MinimumPayload kMinimumPayloads[] = {
+    {ParamValue, 7},
+    {FirmwareState, 9},
+    {SettingsBlockReply, 5},
+    {PasswordReply, 5},
+};
+
+// The two texts that go to standard output, without a line end.
+void printToStdout(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+bool hasPayloadFor(uint8_t type, const QByteArray& packet, int length)
+{
+    for (const MinimumPayload& minimum : kMinimumPayloads) {
+        if (minimum.type == type && length < minimum.length)
+            return false;
+    }
+    // The value bytes of a setting must lie inside the payload.
+    return type != ParamValue || 7 + uint8_t(packet[10]) <= length;
+}
+
+void logBadChecksum(const QByteArray& packet, uint8_t type)
+{
+    qCDebug(lcLink).noquote() << "Received:" << packet.toHex(' ');
+    linkLog("Packet recv, crc bad!", type);
+    qCDebug(lcLink).noquote() << QString::fromLatin1(packet);
+}
+
+} // namespace
+
+DeviceExchanger::DeviceExchanger(QObject* parent)
+    : QObject(parent), serialPort(new QSerialPort(this)), commandTimer(new QTimer(this)),
+      reconnectTimer(new QTimer(this)), deviceTypeTimer(new QTimer(this)),
+      firmwareTimer(new QTimer(this))
+{
+    qRegisterMetaType<EDeviceType>("EDeviceType");
+
+    connect(serialPort, &QSerialPort::readyRead, this, &DeviceExchanger::ParseData);
+    connect(serialPort, &QSerialPort::errorOccurred, this, &DeviceExchanger::onPortError);
+    connect(commandTimer, &QTimer::timeout, this, &DeviceExchanger::CommandTimeout);
+    connect(reconnectTimer, &QTimer::timeout, this, &DeviceExchanger::ReconnectDevice);
+    connect(deviceTypeTimer, &QTimer::timeout, this, &DeviceExchanger::GetDevType);
+    connect(firmwareTimer, &QTimer::timeout, this, &DeviceExchanger::FmwUpdateTimeout);
+}
+
+DeviceExchanger::~DeviceExchanger()
+{
+    qDeleteAll(requests);
+}
+
+QList<ExchangeRequest> DeviceExchanger::pendingRequests() const
+{
+    QList<ExchangeRequest> copies;
+    for (const ExchangeRequest* request : requests)
+        copies.append(*request);
+    return copies;
+}
+
+void DeviceExchanger::sendHead()
+{
+    if (requests.isEmpty()) {
+        commandTimer->stop();
+        return;
+    }
+    const QByteArray packet = buildRequestPacket(*requests.first(), counter);
+    // A closed port cannot take the bytes; the command timer still runs, so the retries and the
+    // final loss report happen as for a device that does not answer.
+    if (serialPort->isOpen())
+        serialPort->write(packet);
+    commandTimer->start(linkTimings().commandTimeout);
+}
+
+void DeviceExchanger::appendRequest(uint16_t param, ERequestKind kind)
+{
+    requests.append(new ExchangeRequest{param, kind});
+}
+
+void DeviceExchanger::removeHead()
+{
+    delete requests.takeFirst();
+}
+
+bool DeviceExchanger::headIs(uint16_t param) const
+{
+    return !requests.isEmpty() && requests.first()->param == param;
+}
+
+void DeviceExchanger::closePort()
+{
+    // Closing a port whose device vanished reports errors of its own; they are not a new loss.
+    const QSignalBlocker blocker(serialPort);
+    serialPort->close();
+}
+
+void DeviceExchanger::onPortError(QSerialPort::SerialPortError error)
+{
+    // A vanished device makes the port report read errors for as long as it stays open, so the
+    // first one closes it and reports the loss once.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    if (!serialPort->isOpen())
+        return;
+    qCDebug(lcLink).noquote() << "Serial port error:" << serialPort->errorString();
+    closePort();
+    clearQueue();
+    commandTimer->stop();
+    deviceTypeTimer->stop();
+    retries = 0;
+    connected = false;
+    const bool uploading = firmwareTimer->isActive();
+    firmwareTimer->stop();
+    emit ExchangeError(tr("Connection with device is lost"));
+    if (uploading)
+        emit FWUpdPercent(-1);
+    emit DeviceDisconnected();
+}
+
+void DeviceExchanger::LoadSettings()
+{
+    printToStdout("LoadSettingsPressed");
+    if (!connected)
+        return;
+    const QList<uint16_t> ids = supportedSettingIds(currentDeviceType);
+    for (uint16_t id : ids)
+        appendRequest(id, KindGetParam);
+    appendRequest(SettingsReadEnd, KindGetParam);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::LoadState()
+{
+    if (!connected)
+        return;
+    linkLog("Load state");
+    if (requests.isEmpty()) {
+        const QList<uint16_t> ids = stateIdsFor(currentDeviceType);
+        for (uint16_t id : ids)
+            appendRequest(id, KindGetParam);
+        appendRequest(StateReadEnd, KindGetParam);
+        if (currentDeviceType == WQ)
+            appendRequest(SI_CMD_WMX_AFTER_STATE, KindCommand);
+    }
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::LoadStateIMEI()
+{
+    if (!connected)
+        return;
+    linkLog("Load state IMEI");
+    if (!requests.isEmpty())
+        return;
+    appendRequest(kImeiId, KindGetParam);
+    appendRequest(StateReadEnd, KindGetParam);
+    if (currentDeviceType == WQ)
+        appendRequest(SI_CMD_WMX_AFTER_STATE, KindCommand);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::SendCommand(si_cmd_e cmd)
+{
+    if (currentDeviceType == WQ)
+        appendRequest(SI_CMD_WMX_BEFORE_COMMAND, KindCommand);
+    if (cmd == SI_CMD_FW_UPDATE)
+        clearQueue();
+    appendRequest(cmd, KindCommand);
+    if (serialPort->isOpen() && currentDeviceType != WQ && isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::SaveSettings()
+{
+    linkLog("SaveSettingsPressed");
+    if (!connected) {
+        emit ErrorMessage(tr("Can't save settings, device isn't connected"));
+        return;
+    }
+    appendRequest(SettingsWrite, KindSettings);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::Disconnect()
+{
+    if (serialPort->isOpen())
+        closePort();
+    clearQueue();
+    commandTimer->stop();
+    connected = false;
+    emit DeviceDisconnected();
+}
+
+bool DeviceExchanger::SearchDevice(QString portname)
+{
+    closePort();
+    rxBuffer.clear();
+    clearQueue();
+    linkLog("Try to found device");
+
+    if (currentDeviceType == WQ) {
+        if (portname.isEmpty())
+            return false;
+        // A bare name ("ttyUSB0") or a full path; QSerialPort takes both.
+        serialPort->setPortName(portname);
+        serialPort->setBaudRate(kWaterMeterBaudRate);
+    } else {
+        bool found = false;
+        const QList<PortCandidate> ports = listSerialPorts();
+        // Every match is taken, so of several devices the one listed last is used.
+        for (const PortCandidate& port : ports) {
+            if (port.hasUsbIdentity && port.vendorId == kDeviceVendorId &&
+                port.productId == kDeviceProductId) {
+                serialPort->setPortName(port.systemLocation);
+                serialPort->setBaudRate(kUsbBaudRate);
+                found = true;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    serialPort->setDataBits(QSerialPort::Data8);
+    serialPort->setParity(QSerialPort::NoParity);
+    serialPort->setStopBits(QSerialPort::OneStop);
+    serialPort->setFlowControl(QSerialPort::NoFlowControl);
+
+    if (!serialPort->open(QIODevice::ReadWrite)) {
+        emit ExchangeError(tr("Device is found, but it's busy"));
+        return false;
+    }
+    deviceTypeTimer->start(firmwareFile.isEmpty() ? linkTimings().deviceTypeDelay
+                                                  : linkTimings().deviceTypeDelayFirmware);
+    linkLog("Device found");
+    return true;
+}
+
+void DeviceExchanger::sendPassword(uint16_t pwd)
+{
+    appendRequest(pwd, KindPassword);
+    if (serialPort->isOpen() && currentDeviceType == WQ && isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::setParam(int idparam)
+{
+    linkLog("Set param request id = ", idparam);
+    clearQueue();
+    if (!firmwareFile.isEmpty())
+        return;
+    appendRequest(uint16_t(idparam), KindSetParam);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::loadImportantSettings()
+{
+    printToStdout("load important settings");
+    if (!connected)
+        return;
+    if (currentDeviceType == WQ) {
+        for (uint16_t id : kImportantWaterMeterIds)
+            appendRequest(id, KindGetParam);
+    }
+    appendRequest(SettingsReadEnd, KindGetParam);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::SetDevTime()
+{
+    linkLog("Time correction request");
+    clearQueue();
+    settingsImage.deviceTime = uint32_t(QDateTime::currentSecsSinceEpoch());
+    if (!firmwareFile.isEmpty())
+        return;
+    appendRequest(kDeviceTimeId, KindSetParam);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::clearQueue()
+{
+    qDeleteAll(requests);
+    requests.clear();
+}
+
+void DeviceExchanger::ParseData()
+{
+    rxBuffer.append(serialPort->readAll());
+
+    if (echoSkip != 0) {
+        const int skipped = qMin(int(echoSkip), rxBuffer.size());
+        rxBuffer.remove(0, skipped);
+        echoSkip = uint16_t(echoSkip - skipped);
+        if (rxBuffer.isEmpty())
+            return;
+    }
+
+    if (handleBootloaderGreeting())
+        return;
+
+    while (rxBuffer.size() >= 4) {
+        if (uint8_t(rxBuffer[0]) != kSyncByte) {
+            // Text that is not a packet is dropped once its line is complete.
+            if (rxBuffer.endsWith('\n')) {
+                qCDebug(lcLink).noquote()
+                    << QString::fromLatin1(rxBuffer.left(rxBuffer.size() - 1)) + ": DELETED";
+                rxBuffer.clear();
+            }
+            return;
+        }
+        // Not wrapped at 16 bits: a wrapped total below the header size would never consume the
+        // buffer and the scan would spin.
+        const int total = le16At(rxBuffer, 1) + kPacketOverhead;
+        if (total > rxBuffer.size())
+            return;
+        const uint8_t type = uint8_t(rxBuffer[3]);
+        // Taken out of the buffer before handling: a reply handler may run a nested event loop
+        // (an error box of the window) that reads more data into the buffer.
+        const QByteArray packet = rxBuffer.left(total);
+        rxBuffer.remove(0, total);
+        if (isRequestPacketType(type))
+            continue;
+
+        ParsePacket(packet);
+        if (type != DebugText)
+            sendHead();
+        if (requests.isEmpty())
+            commandTimer->stop();
+        retries = 0;
+    }
+}
+
+bool DeviceExchanger::ParsePacket(QByteArray PortData)
+{
+    if (PortData.isEmpty() || uint8_t(PortData[0]) != kSyncByte)
+        linkLog("Sync byte error");
+
+    const uint8_t type = PortData.size() > 3 ? uint8_t(PortData[3]) : 0;
+    const int length = PortData.size() > 2 ? le16At(PortData, 1) : 0;
+    const int crcOffset = 4 + length;
+    if (PortData.size() < crcOffset + 2 ||
+        crc16(reinterpret_cast<const uint8_t*>(PortData.constData()), size_t(crcOffset)) !=
+            le16At(PortData, crcOffset)) {
+        logBadChecksum(PortData, type);
+        return false;
+    }
+    if (!hasPayloadFor(type, PortData, length)) {
+        linkLog("Short packet ignored, type", type);
+        return true;
+    }
+
+    switch (type) {
+    case CommandReply:
+        handleKindReply(KindCommand, "Error command sync");
+        break;
+    case SetParamReply:
+        handleKindReply(KindSetParam, "Error command sync set param");
+        break;
+    case ParamValue:
+        handleParamValue(PortData);
+        break;
+    case DebugText:
+        handleDebugText(PortData.mid(4, length));
+        break;
+    case FirmwareState:
+        handleFirmwareState(PortData);
+        break;
+    case SettingsBlockReply:
+        handleSettingsBlockReply(PortData);
+        break;
+    case PasswordReply:
+        handlePasswordReply(PortData);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void DeviceExchanger::handleKindReply(ERequestKind expected, const char* syncErrorLine)
+{
+    if (requests.isEmpty())
+        return;
+    if (requests.first()->kind == expected)
+        removeHead();
+    else
+        linkLog(syncErrorLine);
+}
+
+void DeviceExchanger::handleParamValue(const QByteArray& packet)
+{
+    const uint16_t id = le16At(packet, 8);
+    const uint8_t width = uint8_t(packet[10]);
+    const int row = settingIndexOf(id);
+
+    // An ID the table does not know has no field to take the value; storing it in the table's
+    // first row would overwrite an unrelated setting.
+    if (settingIdAt(row) != id) {
+        linkLog("Unknown setting id, value dropped:", id);
+        if (!requests.isEmpty())
+            removeHead();
+    } else if (width == settingSizeAt(row)) {
+        std::memcpy(settingFieldAt(row), packet.constData() + 11, width);
+        if (id == kDeviceTypeId) {
+            currentDeviceType = settingsImage.deviceTypeParam;
+            connected = true;
+            linkLog("Device connected");
+            emit DeviceConnected(EDeviceType(currentDeviceType));
+        }
+        if (requests.isEmpty())
+            return;
+        if (headIs(id))
+            removeHead();
+        else
+            linkLog("Error sync!");
+    } else {
+        linkLog("Wrong setting size, can't load it!");
+        if (!requests.isEmpty())
+            removeHead();
+    }
+
+    if (headIs(StateReadEnd)) {
+        removeHead();
+        emit StateLoaded();
+        linkLog("State updated");
+    }
+    if (headIs(SettingsReadEnd)) {
+        removeHead();
+        emit SettingsLoaded();
+        emit InfoMessage(tr("Device settings received"));
+        linkLog("Settings updated");
+    }
+}
+
+void DeviceExchanger::handleDebugText(const QByteArray& text)
+{
+    static QTextCodec* const codec = QTextCodec::codecForName("Windows-1251");
+    const QString decoded = codec ? codec->toUnicode(text) : QString::fromLatin1(text);
+    emit PrintfReceived(decoded);
+    if (decoded.contains(QLatin1String("go to bootloader")))
+        enterBootloader();
+    linkLog("Debug message received");
+}
+
+void DeviceExchanger::handleSettingsBlockReply(const QByteArray& packet)
+{
+    if (requests.isEmpty())
+        return;
+    if (!headIs(SettingsWrite)) {
+        linkLog("Error settings sync");
+        return;
+    }
+    removeHead();
+    reportStatus(settingsBlockStatusAction(uint8_t(packet[8])));
+}
+
+void DeviceExchanger::handlePasswordReply(const QByteArray& packet)
+{
+    if (requests.isEmpty())
+        return;
+    if (requests.first()->kind != KindPassword) {
+        linkLog("Error command sync");
+        return;
+    }
+    removeHead();
+    if (const ReplyStatusAction* action = passwordStatusAction(uint8_t(packet[8])))
+        reportStatus(*action);
+}
+
+void DeviceExchanger::reportStatus(const ReplyStatusAction& action)
+{
+    if (action.report == ReplyStatusAction::InfoReport)
+        emit InfoMessage(tr(action.text));
+    else if (action.report == ReplyStatusAction::ErrorReport)
+        emit ErrorMessage(tr(action.text));
+    if (action.grantsAccess)
+        emit correctPin();
+    if (action.debugLine)
+        linkLog(action.debugLine);
+}
+
+void DeviceExchanger::CommandTimeout()
+{
+    ++retries;
+    if (retries < kMaxRetransmissions) {
+        linkLog("Timeout! Repeat request");
+        sendHead();
+        return;
+    }
+    retries = 0;
+    commandTimer->stop();
+    closePort();
+    clearQueue();
+    connected = false;
+    linkLog("Device answer timeout");
+    emit ExchangeError(tr("Connection with device is lost"));
+    emit DeviceDisconnected();
+}
+
+void DeviceExchanger::GetDevType()
+{
+    deviceTypeTimer->stop();
+    clearQueue();
+    SetDevTime();
+    appendRequest(kDeviceTypeId, KindGetParam);
+    if (isIdle())
+        sendHead();
+}
+
+void DeviceExchanger::ReconnectDevice()
+{
+    reconnectTimer->stop();
+    if (!serialPort->open(QIODevice::ReadWrite)) {
+        linkLog("Error device reconnection");
+        emit ExchangeError(tr("Connection error"));
+        return;
+    }
+    linkLog("Device successfully reconnected");
+    emit FWUpdMessage(tr("Device reconnected"));
+    if (!firmwareFile.isEmpty())
+        emit FWUpdPercent(-1);
+    else
+        deviceTypeTimer->start(linkTimings().deviceTypeDelayFirmware);
+}

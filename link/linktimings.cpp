@@ -1,0 +1,7 @@
+#include "linktimings.h"
+
+LinkTimings& linkTimings()
+{
+    static LinkTimings timings;
+    return timings;
+}

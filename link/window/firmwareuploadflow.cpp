@@ -1,0 +1,59 @@
+#include "firmwareuploadflow.h"
+
+#include "deviceexchanger.h"
+#include "userprompts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFirmwareFlow, "tarn.ui.firmware")
+
+namespace {
+
+QString translated(const char* text) { return QCoreApplication::translate("MainWindow", text); }
+
+} // namespace
+
+FirmwareUploadFlow::FirmwareUploadFlow(DeviceExchanger& exchanger, QWidget* dialogParent)
+    : exchanger(exchanger), dialogParent(dialogParent)
+{
+}
+
+bool FirmwareUploadFlow::start(QString& lastPath)
+{
+    if (!exchanger.isConnected()) {
+        const QMessageBox::StandardButton answer = userPrompts().ask(
+            dialogParent, QMessageBox::Question,
+            translated(QT_TRANSLATE_NOOP("MainWindow", "Device not connected")),
+            translated(QT_TRANSLATE_NOOP(
+                "MainWindow",
+                "Device is not connected yet. Upload firmware to device after connection?")),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+
+    const QString path = userPrompts().openFileName(
+        dialogParent, translated(QT_TRANSLATE_NOOP("MainWindow", "Choose firmware file")),
+        lastPath, translated(QT_TRANSLATE_NOOP("MainWindow", "Tarn firmware (*.tbf)")));
+    if (path.isEmpty())
+        return false;
+    lastPath = path;
+
+    // Opened for writing too, as proof that the file is really accessible before the device is
+    // sent to its bootloader.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        qCDebug(lcFirmwareFlow) << "Error file opening";
+        userPrompts().showMessage(dialogParent, QMessageBox::Critical,
+                                  translated(QT_TRANSLATE_NOOP("MainWindow", "Error")),
+                                  translated(QT_TRANSLATE_NOOP("MainWindow", "Can't open file")));
+        return false;
+    }
+    file.close();
+
+    exchanger.SetFirmwareFilename(path);
+    exchanger.SendCommand(SI_CMD_FW_UPDATE);
+    return true;
+}

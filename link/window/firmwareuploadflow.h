@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class DeviceExchanger;
+class QWidget;
+
+// What the window's "Update firmware" button does: confirm when no device is connected, pick the
+// firmware file, prove it can be opened, then hand it to the link and ask the device to jump to
+// its bootloader.
+class FirmwareUploadFlow
+{
+public:
+    FirmwareUploadFlow(DeviceExchanger& exchanger, QWidget* dialogParent);
+
+    // `lastPath` is where the file dialog starts; it becomes the chosen file's path once one is
+    // chosen. Returns true when the upload was requested.
+    bool start(QString& lastPath);
+
+private:
+    DeviceExchanger& exchanger;
+    QWidget* dialogParent;
+};
