@@ -1,0 +1,117 @@
+#include "settingssaver.h"
+
+#include "modellog.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint32 kMagic1 = qint32(0xFA91E183);
+constexpr qint32 kMagic2 = qint32(0xAB45AF01);
+constexpr int kMagicsSize = 8;
+constexpr int kDigestSize = 16;
+constexpr int kTrailerSize = kDigestSize * 4; // one sign-extended 32-bit value per digest byte
+// Fixed rather than the library default, so a newer Qt keeps writing the same bytes.
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
+
+QByteArray md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+} // namespace
+
+SettingsSaver::SettingsSaver(QObject* parent) : QObject(parent) {}
+
+SettingsSaver::SettingsSaver(const QString& name, QObject* parent) : QObject(parent), fileName(name)
+{
+}
+
+bool SettingsSaver::getValue(const QString& key, QVariant& value) const
+{
+    const auto it = values.constFind(key);
+    if (it == values.constEnd())
+        return false;
+    value = it.value();
+    return true;
+}
+
+void SettingsSaver::setValue(const QString& key, const QVariant& value)
+{
+    values.insert(key, value);
+}
+
+QByteArray SettingsSaver::encode(const QHash<QString, QVariant>& values)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(kStreamVersion);
+    stream << kMagic1 << kMagic2 << values;
+    const QByteArray digest = md5(bytes);
+    for (char byte : digest)
+        stream << qint32(qint8(byte));
+    return bytes;
+}
+
+bool SettingsSaver::save(const QString& name)
+{
+    const QString path = name.isEmpty() ? fileName : name;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcModel) << "Cannot write configuration" << path << file.errorString();
+        return false;
+    }
+    const QByteArray bytes = encode(values);
+    // Flushed by hand: QSaveFile would commit a cut-short file when only its final flush fails.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        qCWarning(lcModel) << "Cannot write configuration" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsSaver::load(const QString& name)
+{
+    QFile file(name.isEmpty() ? fileName : name);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!parse(bytes)) {
+        qCWarning(lcModel) << "Configuration file is damaged, starting empty:" << file.fileName();
+        values.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SettingsSaver::parse(const QByteArray& bytes)
+{
+    if (bytes.size() < kMagicsSize + kTrailerSize)
+        return false;
+    const QByteArray body = bytes.left(bytes.size() - kTrailerSize);
+    const QByteArray trailer = bytes.right(kTrailerSize);
+    QByteArray stored;
+    for (int i = 3; i < kTrailerSize; i += 4)
+        stored.append(trailer.at(i));
+    if (stored != md5(body))
+        return false;
+
+    QDataStream stream(body);
+    stream.setVersion(kStreamVersion);
+    qint32 magic1 = 0;
+    qint32 magic2 = 0;
+    stream >> magic1 >> magic2;
+    if (magic1 != kMagic1 || magic2 != kMagic2)
+        return false;
+    QHash<QString, QVariant> table;
+    stream >> table;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    values = table;
+    return true;
+}
