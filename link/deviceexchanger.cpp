@@ -64,7 +64,7 @@ void logBadChecksum(const QByteArray& packet, uint8_t type)
 {
     qCDebug(lcLink).noquote() << "Received:" << packet.toHex(' ');
     linkLog("Packet recv, crc bad!", type);
-    qCDebug(lcLink).noquote() << QString::fromLatin1(packet);
+    qCDebug(lcLink).noquote() << QString::fromLatin1(packet.constData(), packet.size());
 }
 
 } // namespace
@@ -347,7 +347,7 @@ void DeviceExchanger::ParseData()
             // Text that is not a packet is dropped once its line is complete.
             if (rxBuffer.endsWith('\n')) {
                 qCDebug(lcLink).noquote()
-                    << QString::fromLatin1(rxBuffer.left(rxBuffer.size() - 1)) + ": DELETED";
+                    << QString::fromLatin1(rxBuffer.constData(), rxBuffer.size() - 1) + ": DELETED";
                 rxBuffer.clear();
             }
             return;
