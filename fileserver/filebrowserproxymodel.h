@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+// Sorts a remote listing: ".." first, then directories and other non-file types, then files;
+// entries of one type follow the chosen column and direction.
+class FileBrowserProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit FileBrowserProxyModel(QObject* parent = nullptr);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};

@@ -1,0 +1,3 @@
+#include "fileserverlog.h"
+
+Q_LOGGING_CATEGORY(lcFileServer, "tarn.fileserver")

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ftpfile.h"
+
+#include <QAbstractTableModel>
+
+// One remote directory as a table: type icon, name, size, modification time.
+class SftpFilesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        IconColumn,
+        NameColumn,
+        SizeColumn,
+        ModifiedColumn,
+        ColumnCount
+    };
+    enum Role
+    {
+        NameRole = Qt::UserRole,
+        TypeRole = Qt::UserRole + 1, // FtpFile::ParentDirectory for ".."
+        SortRole = Qt::UserRole + 2,
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setFiles(const QList<FtpFile>& list);
+    void clearFiles();
+
+    // "1.50 KB": two decimals and the largest unit that keeps the value below 1024.
+    static QString formatSize(quint64 bytes);
+
+private:
+    QVariant displayData(const FtpFile& file, int column) const;
+
+    QList<FtpFile> files;
+};
