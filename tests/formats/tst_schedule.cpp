@@ -51,9 +51,9 @@ private slots:
         QCOMPARE(s.type, uint8_t(3));
         QCOMPARE(s.hourAndRandom, uint8_t(0x85));
         QCOMPARE(s.weekDays, uint8_t(0xfe));
-        QCOMPARE(s.monthDays, uint32_t(0x00008003));
-        QCOMPARE(s.hours, uint32_t(0x80000001));
-        QCOMPARE(s.fiveMinutes, uint16_t(0x0f01));
+        QCOMPARE(uint32_t(s.monthDays), uint32_t(0x00008003));
+        QCOMPARE(uint32_t(s.hours), uint32_t(0x80000001));
+        QCOMPARE(uint16_t(s.fiveMinutes), uint16_t(0x0f01));
         QCOMPARE(toBytes(s), QByteArray::fromHex("0385fe0380000001000080010f"));
     }
 
@@ -312,7 +312,7 @@ private slots:
         ScheduleSelection selection = scheduleSelection(monthly);
         selection.type = ScheduleHourly;
         const TSchedule hourly = applyScheduleSelection(monthly, selection);
-        QCOMPARE(hourly.monthDays, uint32_t(0x8003));
+        QCOMPARE(uint32_t(hourly.monthDays), uint32_t(0x8003));
         selection = scheduleSelection(hourly);
         selection.type = ScheduleMonthly;
         QCOMPARE(toBytes(applyScheduleSelection(hourly, selection)), toBytes(monthly));

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(summary.applied, 2);
         QCOMPARE(summary.skipped, 1);
         QVERIFY(!summary.truncated);
-        QCOMPARE(settingsImage.timeZone, int16_t(332));
+        QCOMPARE(int16_t(settingsImage.timeZone), int16_t(332));
         QCOMPARE(settingsImage.bandMask, uint8_t(0x3f));
         QVERIFY(log.contains(QStringLiteral("Setting with id = 9999 not found in table!")));
         QVERIFY(log.contains(QStringLiteral("Settings readed: 55")));
@@ -170,8 +170,8 @@ private slots:
         const SettingsFile::ApplySummary summary = SettingsFile::applySettingsRecords(block);
         QCOMPARE(summary.applied, 2);
         QVERIFY(summary.truncated);
-        QCOMPARE(settingsImage.timeZone, int16_t(-60));
-        QCOMPARE(settingsImage.netRegTimeout, uint16_t(300));
+        QCOMPARE(int16_t(settingsImage.timeZone), int16_t(-60));
+        QCOMPARE(uint16_t(settingsImage.netRegTimeout), uint16_t(300));
         QCOMPARE(settingsImage.mqttServer[0], '\0');
         QVERIFY(log.contains(QStringLiteral("error when reading settings from file!")));
     }
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(summary.applied, 1);
         QCOMPARE(summary.skipped, 1);
         QVERIFY(!summary.truncated);
-        QCOMPARE(settingsImage.netRegTimeout, uint16_t(120));
+        QCOMPARE(uint16_t(settingsImage.netRegTimeout), uint16_t(120));
         settingsImage.netRegTimeout = 60;
         QCOMPARE(imageBytes(), before); // nothing else moved, neighbours included
         QVERIFY(log.contains(QStringLiteral("Wrong setting size, can't load it!")));
