@@ -15,7 +15,10 @@ FirmwareUpdWindow::FirmwareUpdWindow(QWidget* parent)
 
 FirmwareUpdWindow::~FirmwareUpdWindow() = default;
 
-void FirmwareUpdWindow::SetText(QString text) { ui->TextInfo->setText(text); }
+void FirmwareUpdWindow::SetText(QString text)
+{
+    ui->TextInfo->setText(text);
+}
 
 void FirmwareUpdWindow::SetPercentage(int percentage)
 {

@@ -11,7 +11,10 @@ Q_LOGGING_CATEGORY(lcFirmwareFlow, "tarn.ui.firmware")
 
 namespace {
 
-QString translated(const char* text) { return QCoreApplication::translate("MainWindow", text); }
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
 
 } // namespace
 
@@ -35,8 +38,8 @@ bool FirmwareUploadFlow::start(QString& lastPath)
     }
 
     const QString path = userPrompts().openFileName(
-        dialogParent, translated(QT_TRANSLATE_NOOP("MainWindow", "Choose firmware file")),
-        lastPath, translated(QT_TRANSLATE_NOOP("MainWindow", "Tarn firmware (*.tbf)")));
+        dialogParent, translated(QT_TRANSLATE_NOOP("MainWindow", "Choose firmware file")), lastPath,
+        translated(QT_TRANSLATE_NOOP("MainWindow", "Tarn firmware (*.tbf)")));
     if (path.isEmpty())
         return false;
     lastPath = path;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "packet.h"
+
+#include <QObject>
+#include <QString>
+
+class DeviceExchanger;
+class QLineEdit;
+class QWidget;
+
+// The device's command buttons, the access password and the meter-service operations it unlocks.
+// Widgets are found once by object name under the root widget, which also parents the dialogs.
+class CommandPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    CommandPanel(QWidget* root, DeviceExchanger* exchanger, QObject* parent = nullptr);
+
+    bool isPinAccepted() const { return pinAccepted; }
+
+public slots:
+    // Runs what the command button with this object name does; other names are logged and ignored.
+    void buttonClicked(const QString& objectName);
+    void sendCommand(si_cmd_e command);
+    void sendPassword();
+    void togglePasswordEcho();
+    // The device accepted the password: unlock the meter-service buttons.
+    void pinCorrect();
+    // Locks the meter-service buttons until the password is accepted again.
+    void deviceDisconnected();
+    void changeSerialNumber();
+    void changeInspectionDate();
+
+signals:
+    // State values were changed locally; the state panel should repaint.
+    void stateChanged();
+
+private:
+    void clearBlackBox(si_cmd_e command);
+    void addAllSensors(si_cmd_e command);
+    void setMeterServiceEnabled(bool enabled);
+    void showError(const QString& text) const;
+
+    QWidget* root;
+    DeviceExchanger* exchanger;
+    QLineEdit* passwordEdit;
+    QWidget* serialNumberButton;
+    QWidget* inspectionDateButton;
+    bool pinAccepted = false;
+};
