@@ -19,7 +19,9 @@ void PasswordKeyring::lookup(const QString& account)
             Qt::QueuedConnection);
         return;
     }
-    auto* job = new QKeychain::ReadPasswordJob(service, this);
+    // Jobs delete themselves when done; a backend may still answer a job after this object is
+    // gone, so the job must outlive it.
+    auto* job = new QKeychain::ReadPasswordJob(service);
     job->setKey(account);
     connect(job, &QKeychain::Job::finished, this, [this, job, account] {
         const bool found = job->error() == QKeychain::NoError;
@@ -34,7 +36,7 @@ void PasswordKeyring::store(const QString& account, const QString& password)
 {
     if (!available)
         return;
-    auto* job = new QKeychain::WritePasswordJob(service, this);
+    auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(account);
     job->setTextData(password);
     connect(job, &QKeychain::Job::finished, this, [this, job] {

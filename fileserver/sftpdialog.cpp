@@ -11,10 +11,12 @@
 #include "sftpworker.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QErrorMessage>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -77,9 +79,9 @@ SftpDialog::SftpDialog(QWidget* parent)
     tableView->verticalHeader()->hide();
     tableView->verticalHeader()->setDefaultSectionSize(
         tableView->verticalHeader()->minimumSectionSize());
+    // The style's minimum would widen the narrow icon column.
+    tableView->horizontalHeader()->setMinimumSectionSize(30);
     tableView->setColumnWidth(SftpFilesModel::IconColumn, 30);
-    tableView->setColumnWidth(SftpFilesModel::SizeColumn, 100);
-    tableView->setColumnWidth(SftpFilesModel::ModifiedColumn, 150);
     tableView->horizontalHeader()->setSectionResizeMode(SftpFilesModel::NameColumn,
                                                         QHeaderView::Stretch);
     tableView->setSortingEnabled(true);
@@ -162,7 +164,7 @@ void SftpDialog::autorization()
 
 void SftpDialog::printError(const QString& text)
 {
-    qCWarning(lcFileServer) << text;
+    qCWarning(lcFileServer).noquote() << text;
     errorBox->showMessage(text);
 }
 
@@ -255,6 +257,7 @@ void SftpDialog::translate()
     uploadButton->setText(uploadText);
     loginForm->translate();
     onTableSelectionChanged();
+    fitColumns();
 }
 
 void SftpDialog::closeEvent(QCloseEvent* event)
@@ -390,6 +393,20 @@ void SftpDialog::onKeyringLookup(const QString& account, const QString& storedPa
         loginWaitsForKeyring = false;
         autorization();
     }
+}
+
+void SftpDialog::fitColumns()
+{
+    // 100 and 150 pixels elide sizes and times in larger fonts; widen to the longest texts.
+    const QFontMetrics metrics = tableView->fontMetrics();
+    const int padding = 2 * metrics.averageCharWidth();
+    const QString longestSize = SftpFilesModel::formatSize(1023);
+    const QString longestTime = QDateTime(QDate(2000, 12, 28), QTime(20, 28, 28))
+                                    .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    tableView->setColumnWidth(SftpFilesModel::SizeColumn,
+                              qMax(100, metrics.horizontalAdvance(longestSize) + padding));
+    tableView->setColumnWidth(SftpFilesModel::ModifiedColumn,
+                              qMax(150, metrics.horizontalAdvance(longestTime) + padding));
 }
 
 QModelIndex SftpDialog::selectedRow() const

@@ -83,6 +83,7 @@ private slots:
 
 private:
     QModelIndex selectedRow() const;
+    void fitColumns();
     void lookUpStoredPassword();
     void requestLogin();
 
