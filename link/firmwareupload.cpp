@@ -18,7 +18,8 @@ const QByteArray kBootloaderGreeting = QByteArrayLiteral("bootloader ready to re
 constexpr int kFirstChunkSize = 80;
 constexpr int kChunkSize = 256;
 
-enum FirmwareUpdateState : uint8_t {
+enum FirmwareUpdateState : uint8_t
+{
     UpdateInProgress = 0,
     UpdateDone = 1,
     UpdateFailed = 2,

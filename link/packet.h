@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Packet types of the serial link.
-enum EPacketType : uint8_t {
+enum EPacketType : uint8_t
+{
     Command = 2,
     CommandReply = 3,
     SetParam = 4,
@@ -20,7 +21,8 @@ enum EPacketType : uint8_t {
 };
 
 // Device command codes carried by a Command packet.
-enum si_cmd_e : uint8_t {
+enum si_cmd_e : uint8_t
+{
     SI_CMD_FW_UPDATE = 2,
     SI_CMD_START_TESTS = 3,
     SI_CMD_RESET_PULSE_1 = 4,
@@ -44,7 +46,8 @@ enum si_cmd_e : uint8_t {
     SI_CMD_RESET_PULSE_6 = 39,
 };
 
-enum ERequestKind : int32_t {
+enum ERequestKind : int32_t
+{
     KindGetParam = 0,
     KindCommand = 1,
     KindSettings = 2,
@@ -60,7 +63,8 @@ struct ExchangeRequest
 };
 
 // Marker values carried in ExchangeRequest::param.
-enum ERequestMarker : uint16_t {
+enum ERequestMarker : uint16_t
+{
     StateReadEnd = 201,
     SettingsReadEnd = 202,
     SettingsWrite = 203,
@@ -69,7 +73,8 @@ enum ERequestMarker : uint16_t {
 constexpr uint8_t kSyncByte = 0xAA;
 constexpr int kPacketOverhead = 6; // sync, length (2), type, CRC (2)
 
-// True for the types the configurator sends; such packets coming back on the line are dropped unread.
+// True for the types the configurator sends; such packets coming back on the line are dropped
+// unread.
 bool isRequestPacketType(uint8_t type);
 
 // Frames a payload: sync, length, type, payload, CRC over all of it.

@@ -5,8 +5,8 @@
 namespace {
 
 const ReplyStatusAction kSettingsBlockStatus[] = {
-    {0, ReplyStatusAction::InfoReport, QT_TRANSLATE_NOOP("DeviceExchanger", "Device settings applied"),
-     nullptr, false},
+    {0, ReplyStatusAction::InfoReport,
+     QT_TRANSLATE_NOOP("DeviceExchanger", "Device settings applied"), nullptr, false},
     {4, ReplyStatusAction::ErrorReport, QT_TRANSLATE_NOOP("DeviceExchanger", "Access denied"),
      nullptr, false},
 };

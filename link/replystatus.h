@@ -5,7 +5,12 @@
 // What the configurator does with the status byte of a settings-block or password reply.
 struct ReplyStatusAction
 {
-    enum Report { NoReport, InfoReport, ErrorReport };
+    enum Report
+    {
+        NoReport,
+        InfoReport,
+        ErrorReport
+    };
 
     uint8_t status;
     Report report;

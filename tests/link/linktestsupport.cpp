@@ -230,8 +230,8 @@ void FakeDevice::answer(const Frame& frame)
     switch (frame.type) {
     case GetParam: {
         const uint16_t id = frame.u16At(4);
-        const QByteArray value = id == 1007 ? QByteArray(1, char(model))
-                                            : values.value(id, zeroValue(id));
+        const QByteArray value =
+            id == 1007 ? QByteArray(1, char(model)) : values.value(id, zeroValue(id));
         peer.send(paramValuePacket(id, value));
         break;
     }
@@ -251,4 +251,15 @@ void FakeDevice::answer(const Frame& frame)
     default:
         break;
     }
+}
+
+bool searchDevice(DeviceExchanger& link, const FakeDevice& device, bool bareName)
+{
+    const QString path = device.peer.slavePath();
+    listPortsAsDevices({path});
+    currentDeviceType = device.model == WQ ? WQ : 0;
+    QString port;
+    if (device.model == WQ)
+        port = bareName ? path.mid(QString("/dev/").size()) : path;
+    return link.SearchDevice(port);
 }

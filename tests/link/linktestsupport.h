@@ -57,6 +57,12 @@ void listPortsAsDevices(const QStringList& systemLocations);
 // Fast timings for tests; the device-type delay can be made long to keep identification away.
 void useTestTimings(int deviceTypeDelay = 20);
 
+class FakeDevice;
+
+// Points the link at `device` and searches: through the USB listing, or for the water-meter
+// model by the port's path (or its bare name).
+bool searchDevice(DeviceExchanger& link, const FakeDevice& device, bool bareName = false);
+
 // A scripted device on a pty: answers requests like the firmware does, or as a test overrides.
 class FakeDevice : public QObject
 {

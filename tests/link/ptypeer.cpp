@@ -61,7 +61,8 @@ void PtyPeer::send(const QByteArray& data)
         return;
     qint64 written = 0;
     while (written < data.size()) {
-        const ssize_t n = ::write(masterFd, data.constData() + written, size_t(data.size() - written));
+        const ssize_t n =
+            ::write(masterFd, data.constData() + written, size_t(data.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno == EAGAIN) {

@@ -26,7 +26,8 @@ QByteArray expectedRecords(uint8_t model)
 {
     QByteArray records;
     for (int row = 0; row < kSettingRowCount && settingSizeAt(row) != 0; ++row) {
-        if (settingGroupAt(row) == DeviceSettingGroup && isSettingSupported(model, settingIdAt(row)))
+        if (settingGroupAt(row) == DeviceSettingGroup &&
+            isSettingSupported(model, settingIdAt(row)))
             records.append(settingRecord(row));
     }
     return records;
@@ -94,7 +95,9 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QByteArray>("body"); // payload after the counter
         QTest::newRow("SetParam 1099") << int(KindSetParam) << 1099 << int(SetParam)
-                                       << hex("4B04" "04" "04030201");
+                                       << hex("4B04"
+                                              "04"
+                                              "04030201");
         QTest::newRow("Password") << int(KindPassword) << 0xBEEF << int(Password) << hex("EFBE");
         QTest::newRow("Command code is the low byte")
             << int(KindCommand) << 0x0116 << int(Command) << hex("16");
@@ -124,7 +127,9 @@ private slots:
         settingsImage.guardMode1 = 0x5A;
         uint32_t counter = 0;
         const QByteArray packet = buildRequestPacket(ExchangeRequest{4321, KindSetParam}, counter);
-        QCOMPARE(packet.mid(8, 4), hex("E110" "01" "5A"));
+        QCOMPARE(packet.mid(8, 4), hex("E110"
+                                       "01"
+                                       "5A"));
     }
 
     void settingsBlockWithoutDeviceSettings()

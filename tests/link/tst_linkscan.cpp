@@ -15,7 +15,8 @@ namespace {
 const QByteArray kSyncPacket = framePacket(0, QByteArray());
 const QByteArray kSyncHead = kSyncPacket.left(4);
 
-enum Setup {
+enum Setup
+{
     SettingsWriteQueued,
     PasswordQueued,
     CommandQueued,
@@ -223,7 +224,8 @@ private slots:
         peer->send(" ends\n");
         QTRY_VERIFY_WITH_TIMEOUT(link->receiveBuffer().isEmpty(), 2000);
         const QByteArray line = "boot text" + emptyReplyPacket(SetParamReply) + " ends";
-        QCOMPARE(LinkLog::lines(), QStringList{QString::fromLatin1(line.constData(), line.size()) + ": DELETED"});
+        QCOMPARE(LinkLog::lines(),
+                 QStringList{QString::fromLatin1(line.constData(), line.size()) + ": DELETED"});
         QCOMPARE(link->pendingRequests().size(), 2);
         QVERIFY(peer->received().isEmpty());
     }
@@ -250,8 +252,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("command reply") << emptyReplyPacket(CommandReply)
-                                       << QStringList{"Error command sync"};
+        QTest::newRow("command reply")
+            << emptyReplyPacket(CommandReply) << QStringList{"Error command sync"};
         QTest::newRow("unknown type") << emptyReplyPacket(14) << QStringList{};
     }
     void strayReplyResetsRetriesAndResends()
@@ -307,9 +309,9 @@ private slots:
             << PasswordQueued << statusReplyPacket(PasswordReply, 54)
             << QStringList{"ErrorMessage:Exceed number of attempts"}
             << QStringList{"Exceed number of attempts"} << 0;
-        QTest::newRow("password: other status") << PasswordQueued
-                                                << statusReplyPacket(PasswordReply, 99)
-                                                << QStringList{} << QStringList{} << 0;
+        QTest::newRow("password: other status")
+            << PasswordQueued << statusReplyPacket(PasswordReply, 99) << QStringList{}
+            << QStringList{} << 0;
         QTest::newRow("password reply for a command")
             << CommandQueued << statusReplyPacket(PasswordReply, 52) << QStringList{}
             << QStringList{"Error command sync"} << 1;
@@ -349,8 +351,8 @@ private slots:
         QTest::newRow("password reply without status")
             << PasswordQueued << emptyReplyPacket(PasswordReply) << QStringList{}
             << QStringList{"Short packet ignored, type 13"} << 1;
-        QTest::newRow("unknown type") << CommandQueued << emptyReplyPacket(200) << QStringList{}
-                                      << QStringList{} << 1;
+        QTest::newRow("unknown type")
+            << CommandQueued << emptyReplyPacket(200) << QStringList{} << QStringList{} << 1;
     }
     void replies()
     {
@@ -406,10 +408,11 @@ private slots:
         QByteArray wrongSync = good;
         wrongSync[0] = 0x55;
         QTest::newRow("good") << good << true << QString();
-        QTest::newRow("truncated") << good.left(8) << false << QString("Received: " + good.left(8).toHex(' '));
+        QTest::newRow("truncated")
+            << good.left(8) << false << QString("Received: " + good.left(8).toHex(' '));
         QTest::newRow("empty") << QByteArray() << false << QString("Sync byte error");
-        QTest::newRow("wrong sync byte, checksum over it") << wrongSync << false
-                                                           << QString("Sync byte error");
+        QTest::newRow("wrong sync byte, checksum over it")
+            << wrongSync << false << QString("Sync byte error");
         QTest::newRow("extra bytes behind the packet") << good + "xyz" << true << QString();
     }
     void parsePacketDirectly()

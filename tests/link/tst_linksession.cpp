@@ -15,7 +15,12 @@
 
 namespace {
 
-enum PortForm { UsbListing, FullPath, BareName };
+enum PortForm
+{
+    UsbListing,
+    FullPath,
+    BareName
+};
 
 QList<uint16_t> getParamIds(const QList<Frame>& frames)
 {
@@ -101,22 +106,12 @@ class TestLinkSession : public QObject
     std::unique_ptr<FakeDevice> device;
     SignalRecorder* recorder = nullptr;
 
-    bool search(uint8_t model, FakeDevice& target, PortForm form = UsbListing)
-    {
-        listPortsAsDevices({target.peer.slavePath()});
-        currentDeviceType = model == WQ ? WQ : 0;
-        QString port;
-        if (model == WQ)
-            port = form == BareName ? target.peer.slavePath().mid(5) : target.peer.slavePath();
-        return link->SearchDevice(port);
-    }
-
     // Connects to a new scripted device of `model` and forgets what identification left behind.
     void connectTo(uint8_t model, PortForm form = UsbListing)
     {
         device = std::make_unique<FakeDevice>(model);
         QVERIFY(device->peer.isOpen());
-        QVERIFY(search(model, *device, form));
+        QVERIFY(searchDevice(*link, *device, form == BareName));
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 3000);
         QTRY_VERIFY_WITH_TIMEOUT(link->pendingRequests().isEmpty(), 3000);
         QCOMPARE(currentDeviceType, model);
@@ -165,7 +160,7 @@ private slots:
         QFETCH(int, baud);
         device = std::make_unique<FakeDevice>(uint8_t(model));
         const qint64 before = QDateTime::currentSecsSinceEpoch();
-        QVERIFY(search(uint8_t(model), *device, form));
+        QVERIFY(searchDevice(*link, *device, form == BareName));
         QCOMPARE(device->peer.slaveBaudRate(), baud);
         QTRY_COMPARE_WITH_TIMEOUT(recorder->events,
                                   QStringList{"DeviceConnected:" + QString::number(model)}, 3000);
@@ -186,10 +181,10 @@ private slots:
     {
         device = std::make_unique<FakeDevice>(RXA);
         device->silent = true;
-        QVERIFY(search(RXA, *device));
+        QVERIFY(searchDevice(*link, *device));
         QTRY_VERIFY_WITH_TIMEOUT(!recorder->events.isEmpty(), 5000);
-        QCOMPARE(recorder->events,
-                 (QStringList{"ExchangeError:Connection with device is lost", "DeviceDisconnected"}));
+        QCOMPARE(recorder->events, (QStringList{"ExchangeError:Connection with device is lost",
+                                                "DeviceDisconnected"}));
         QCOMPARE(describe(device->requests), (QStringList{"S1008", "S1008", "S1008"}));
         QCOMPARE(device->requests[2].counter(), device->requests[0].counter() + 2);
         QCOMPARE(LinkLog::count("Timeout! Repeat request"), 2);
@@ -210,7 +205,7 @@ private slots:
         device->intercept = [&timeRequests](const Frame& frame) {
             return frame.type == SetParam && ++timeRequests == 1;
         };
-        QVERIFY(search(RXA, *device));
+        QVERIFY(searchDevice(*link, *device));
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 3000);
         QCOMPARE(describe(device->requests), (QStringList{"S1008", "S1008", "G1007"}));
         QCOMPARE(link->retryCount(), uint8_t(0));
@@ -382,9 +377,9 @@ private slots:
         link->loadImportantSettings();
         link->SaveSettings();
         QVERIFY(link->pendingRequests().isEmpty());
-        QCOMPARE(recorder->events, (QStringList{"DeviceDisconnected",
-                                                "ErrorMessage:Can't save settings, device "
-                                                "isn't connected"}));
+        QCOMPARE(recorder->events,
+                 (QStringList{"DeviceDisconnected", "ErrorMessage:Can't save settings, device "
+                                                    "isn't connected"}));
     }
 
     void settingsWrite_data()
@@ -418,8 +413,8 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("WQ granted") << int(WQ) << 52
-                                    << QStringList{"InfoMessage:Access granted", "correctPin"};
+        QTest::newRow("WQ granted")
+            << int(WQ) << 52 << QStringList{"InfoMessage:Access granted", "correctPin"};
         QTest::newRow("WQ wrong") << int(WQ) << 53 << QStringList{"ErrorMessage:Wrong password"};
         QTest::newRow("RX-B too many attempts")
             << int(RXB) << 54 << QStringList{"ErrorMessage:Exceed number of attempts"};
@@ -450,10 +445,10 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QList<uint16_t>>("queued");
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("RX-A MQTT session") << int(RXA) << int(SI_CMD_FORCE_MQTT)
-                                           << QList<uint16_t>{12} << QStringList{"C12"};
-        QTest::newRow("RX-A firmware") << int(RXA) << int(SI_CMD_FW_UPDATE) << QList<uint16_t>{2}
-                                       << QStringList{"C2"};
+        QTest::newRow("RX-A MQTT session")
+            << int(RXA) << int(SI_CMD_FORCE_MQTT) << QList<uint16_t>{12} << QStringList{"C12"};
+        QTest::newRow("RX-A firmware")
+            << int(RXA) << int(SI_CMD_FW_UPDATE) << QList<uint16_t>{2} << QStringList{"C2"};
         QTest::newRow("WQ MQTT session") << int(WQ) << int(SI_CMD_FORCE_MQTT)
                                          << QList<uint16_t>{14, 12} << QStringList{"C14", "C12"};
         QTest::newRow("WQ firmware")
@@ -560,7 +555,7 @@ private slots:
         QCOMPARE(link->packetCounter(), last + 1);
         device->requests.clear();
 
-        QVERIFY(search(RXA, *device));
+        QVERIFY(searchDevice(*link, *device));
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 3000);
         QCOMPARE(describe(device->requests), (QStringList{"S1008", "G1007"}));
         QCOMPARE(device->requests.first().counter(), last + 1);
@@ -591,8 +586,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!recorder->events.isEmpty(), 3000);
         // Long enough for three command time-outs and for a spinning notifier to pile up errors.
         QTest::qWait(4 * linkTimings().commandTimeout);
-        QCOMPARE(recorder->events,
-                 (QStringList{"ExchangeError:Connection with device is lost", "DeviceDisconnected"}));
+        QCOMPARE(recorder->events, (QStringList{"ExchangeError:Connection with device is lost",
+                                                "DeviceDisconnected"}));
         QVERIFY(!link->isPortOpen());
         QVERIFY(!link->isConnected());
         QVERIFY(!link->isCommandTimerActive());
