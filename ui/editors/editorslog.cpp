@@ -1,0 +1,3 @@
+#include "editorslog.h"
+
+Q_LOGGING_CATEGORY(lcEditors, "tarn.ui.editors")

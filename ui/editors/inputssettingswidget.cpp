@@ -1,0 +1,316 @@
+#include "inputssettingswidget.h"
+
+#include "codedcombo.h"
+#include "settingfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QtEndian>
+
+#include <climits>
+
+namespace {
+
+constexpr char kContext[] = "InputsSettingsWidget";
+
+// Settings of one input, by setting ID.
+struct InputSettingIds
+{
+    uint16_t mode;
+    uint16_t guardEdge;
+    uint16_t filter;
+    uint16_t alarm;
+};
+
+constexpr InputSettingIds kInputSettings[InputsSettingsWidget::kInputCount] = {
+    {12, 38, 154, 242}, {13, 39, 155, 243},   {14, 40, 156, 244},
+    {15, 41, 157, 245}, {100, 102, 248, 246}, {101, 103, 249, 247},
+};
+
+constexpr int kPulseMode = 1;
+
+// Pulse alarm field (11 bytes): flags, more-than period and count, less-than period and count.
+constexpr int kAlarmFlags = 0;
+constexpr int kMorePeriod = 1;
+constexpr int kMoreCount = 2;
+constexpr int kLessPeriod = 6;
+constexpr int kLessCount = 7;
+constexpr uint8_t kMoreOnBit = 0x01;
+constexpr uint8_t kLessOnBit = 0x02;
+
+// Pulse filter field (4 bytes): minimum pulse, then minimum pause, in ms.
+constexpr int kFilterPulse = 0;
+constexpr int kFilterPause = 2;
+
+const CodedText kModes[] = {
+    {1, QT_TRANSLATE_NOOP("InputsSettingsWidget", "Pulse")},
+    {2, QT_TRANSLATE_NOOP("InputsSettingsWidget", "Guard")},
+};
+
+const CodedText kGuardEdges[] = {
+    {1, QT_TRANSLATE_NOOP("InputsSettingsWidget", "short")},
+    {2, QT_TRANSLATE_NOOP("InputsSettingsWidget", "open")},
+    {3, QT_TRANSLATE_NOOP("InputsSettingsWidget", "short and open")},
+};
+
+const CodedText kPeriods[] = {
+    {5, QT_TRANSLATE_NOOP("InputsSettingsWidget", "5 minutes")},
+    {6, QT_TRANSLATE_NOOP("InputsSettingsWidget", "15 minutes")},
+    {7, QT_TRANSLATE_NOOP("InputsSettingsWidget", "30 minutes")},
+    {1, QT_TRANSLATE_NOOP("InputsSettingsWidget", "1 hour")},
+    {9, QT_TRANSLATE_NOOP("InputsSettingsWidget", "2 hour")},
+    {10, QT_TRANSLATE_NOOP("InputsSettingsWidget", "3 hour")},
+    {11, QT_TRANSLATE_NOOP("InputsSettingsWidget", "4 hour")},
+    {2, QT_TRANSLATE_NOOP("InputsSettingsWidget", "6 hours")},
+    {3, QT_TRANSLATE_NOOP("InputsSettingsWidget", "12 hours")},
+    {4, QT_TRANSLATE_NOOP("InputsSettingsWidget", "24 hours")},
+};
+
+// Grid columns of an input row.
+enum Column
+{
+    LabelColumn,
+    ModeColumn,
+    GuardEdgeColumn,
+    PulseColumn,
+    PauseColumn,
+    MoreOnColumn,
+    MoreCountColumn,
+    MorePeriodColumn,
+    LessOnColumn,
+    LessCountColumn,
+    LessPeriodColumn,
+    ColumnCount
+};
+
+constexpr int kHeaderRows = 2;
+
+QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, maximum);
+    return spin;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name)
+{
+    auto* check = new QCheckBox(parent);
+    check->setObjectName(name);
+    return check;
+}
+
+int countForSpinBox(uint32_t stored)
+{
+    return int(qMin<uint32_t>(stored, INT_MAX));
+}
+
+} // namespace
+
+QList<QWidget*> InputsSettingsWidget::InputRow::widgets() const
+{
+    return {label,     mode,       guardEdge, pulse,     pause,     moreOn,
+            moreCount, morePeriod, lessOn,    lessCount, lessPeriod};
+}
+
+InputsSettingsWidget::InputsSettingsWidget(QWidget* parent)
+    : QWidget(parent), m_grid(new QGridLayout(this)), m_picture(new QLabel(this))
+{
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    buildHeader();
+    for (int input = 0; input < kInputCount; ++input)
+        buildRow(input);
+    m_grid->setColumnStretch(ColumnCount, 1);
+    retranslate();
+    for (int input = 0; input < kInputCount; ++input)
+        updateRowState(input);
+}
+
+QLabel* InputsSettingsWidget::addHeader(const char* text, int row, int column, int rowSpan,
+                                        int columnSpan, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(this);
+    label->setAlignment(Qt::AlignCenter);
+    m_grid->addWidget(label, row, column, rowSpan, columnSpan, alignment);
+    m_headers.append({label, text});
+    return label;
+}
+
+void InputsSettingsWidget::buildHeader()
+{
+    const Qt::Alignment bottom = Qt::AlignHCenter | Qt::AlignBottom;
+    addHeader(QT_TR_NOOP("Input mode:"), 0, ModeColumn, kHeaderRows, 1, bottom)
+        ->setObjectName("inputsModeHeader");
+    addHeader(QT_TR_NOOP("Alarm on \n(guard mode):"), 0, GuardEdgeColumn, kHeaderRows, 1, bottom)
+        ->setObjectName("inputsGuardHeader");
+    m_filterHeader = addHeader(QT_TR_NOOP("Pulse filtering\n(minimum duration, ms):"), 0,
+                               PulseColumn, 1, 2, bottom);
+    m_filterHeader->setObjectName("inputsFilterHeader");
+    m_pulseHeader = addHeader(QT_TR_NOOP("pulse"), 1, PulseColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("pause"), 1, PauseColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("Alarm tresholds:"), 0, MoreOnColumn, 1, 6, bottom)
+        ->setObjectName("inputsAlarmHeader");
+    addHeader(QT_TR_NOOP("More\nthan:"), 1, MoreOnColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("pulse count"), 1, MoreCountColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("over a period"), 1, MorePeriodColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("Less\nthan:"), 1, LessOnColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("pulse count"), 1, LessCountColumn, 1, 1, bottom);
+    addHeader(QT_TR_NOOP("over a period"), 1, LessPeriodColumn, 1, 1, bottom);
+
+    // The pulse diagram explains the filter columns; it comes from the application's resources.
+    m_picture->setObjectName("inputsPulsePicture");
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_grid->addWidget(m_picture, 0, LabelColumn, kHeaderRows, 1, Qt::AlignCenter);
+}
+
+void InputsSettingsWidget::buildRow(int input)
+{
+    const QString n = QString::number(input + 1);
+    InputRow row;
+    row.label = new QLabel(this);
+    row.label->setObjectName("inputLabel" + n);
+    row.mode = makeCombo(this, "inputMode" + n);
+    row.guardEdge = makeCombo(this, "inputGuard" + n);
+    row.pulse = makeSpinBox(this, "inputPulse" + n, 2, 65535);
+    row.pause = makeSpinBox(this, "inputPause" + n, 2, 65535);
+    row.moreOn = makeCheckBox(this, "inputMoreOn" + n);
+    row.moreCount = makeSpinBox(this, "inputMoreCount" + n, 0, INT_MAX);
+    row.morePeriod = makeCombo(this, "inputMorePeriod" + n);
+    row.lessOn = makeCheckBox(this, "inputLessOn" + n);
+    row.lessCount = makeSpinBox(this, "inputLessCount" + n, 0, INT_MAX);
+    row.lessPeriod = makeCombo(this, "inputLessPeriod" + n);
+
+    const int gridRow = kHeaderRows + input;
+    const QList<QWidget*> widgets = row.widgets();
+    for (int column = 0; column < widgets.size(); ++column) {
+        const bool checkBox = column == MoreOnColumn || column == LessOnColumn;
+        m_grid->addWidget(widgets.at(column), gridRow, column,
+                          checkBox ? Qt::AlignCenter : Qt::Alignment());
+    }
+
+    auto update = [this, input] { updateRowState(input); };
+    connect(row.mode, QOverload<int>::of(&QComboBox::currentIndexChanged), this, update);
+    connect(row.moreOn, &QCheckBox::stateChanged, this, update);
+    connect(row.lessOn, &QCheckBox::stateChanged, this, update);
+    m_rows.append(row);
+}
+
+void InputsSettingsWidget::retranslate()
+{
+    for (const auto& header : qAsConst(m_headers))
+        header.first->setText(tr(header.second));
+    for (int input = 0; input < m_rows.size(); ++input) {
+        const InputRow& row = m_rows.at(input);
+        row.label->setText(tr("Input %1:").arg(input + 1));
+        setCodedItems(row.mode, kModes, kContext);
+        setCodedItems(row.guardEdge, kGuardEdges, kContext);
+        setCodedItems(row.morePeriod, kPeriods, kContext);
+        setCodedItems(row.lessPeriod, kPeriods, kContext);
+    }
+
+    // Scaled to the two header rows, whose height follows the translated texts.
+    const QPixmap picture(":/icons/pulse_img.png");
+    if (picture.isNull()) {
+        m_picture->hide();
+        return;
+    }
+    const int height = m_filterHeader->sizeHint().height() + m_pulseHeader->sizeHint().height() +
+                       qMax(0, m_grid->verticalSpacing());
+    m_picture->setPixmap(picture.scaledToHeight(height, Qt::SmoothTransformation));
+}
+
+void InputsSettingsWidget::updateRowState(int input)
+{
+    const InputRow& row = m_rows.at(input);
+    const bool pulse = currentCode(row.mode, 0) == kPulseMode;
+    row.guardEdge->setEnabled(!pulse);
+    for (QWidget* widget : {static_cast<QWidget*>(row.pulse), static_cast<QWidget*>(row.pause),
+                            static_cast<QWidget*>(row.moreOn), static_cast<QWidget*>(row.lessOn)})
+        widget->setEnabled(pulse);
+    // Thresholds follow their own switch; in guard mode the switches are off anyway on store.
+    const bool moreOn = pulse && row.moreOn->isChecked();
+    const bool lessOn = pulse && row.lessOn->isChecked();
+    row.moreCount->setEnabled(moreOn);
+    row.morePeriod->setEnabled(moreOn);
+    row.lessCount->setEnabled(lessOn);
+    row.lessPeriod->setEnabled(lessOn);
+}
+
+void InputsSettingsWidget::setInputCount(int n)
+{
+    m_inputCount = qBound(0, n, int(kInputCount));
+    for (int input = 0; input < m_rows.size(); ++input) {
+        for (QWidget* widget : m_rows.at(input).widgets())
+            widget->setVisible(input < m_inputCount);
+    }
+}
+
+void InputsSettingsWidget::loadSettings()
+{
+    for (int input = 0; input < m_rows.size(); ++input) {
+        const InputRow& row = m_rows.at(input);
+        const InputSettingIds& ids = kInputSettings[input];
+        const uint8_t* filter = settingField(ids.filter);
+        const uint8_t* alarm = settingField(ids.alarm);
+
+        selectByCode(row.mode, *settingField(ids.mode));
+        selectByCode(row.guardEdge, *settingField(ids.guardEdge));
+        row.pulse->setValue(qFromLittleEndian<quint16>(filter + kFilterPulse));
+        row.pause->setValue(qFromLittleEndian<quint16>(filter + kFilterPause));
+        row.moreOn->setChecked(alarm[kAlarmFlags] & kMoreOnBit);
+        row.lessOn->setChecked(alarm[kAlarmFlags] & kLessOnBit);
+        row.moreCount->setValue(countForSpinBox(qFromLittleEndian<quint32>(alarm + kMoreCount)));
+        row.lessCount->setValue(countForSpinBox(qFromLittleEndian<quint32>(alarm + kLessCount)));
+        selectByCode(row.morePeriod, alarm[kMorePeriod]);
+        selectByCode(row.lessPeriod, alarm[kLessPeriod]);
+        updateRowState(input);
+    }
+}
+
+void InputsSettingsWidget::storeSettings()
+{
+    for (int input = 0; input < m_rows.size(); ++input) {
+        const InputRow& row = m_rows.at(input);
+        const InputSettingIds& ids = kInputSettings[input];
+        uint8_t* mode = settingField(ids.mode);
+        uint8_t* guardEdge = settingField(ids.guardEdge);
+        uint8_t* filter = settingField(ids.filter);
+        uint8_t* alarm = settingField(ids.alarm);
+
+        // A selector without a current item (a code it does not list) keeps the stored code.
+        *mode = uint8_t(currentCode(row.mode, *mode));
+        *guardEdge = uint8_t(currentCode(row.guardEdge, *guardEdge));
+        qToLittleEndian<quint16>(quint16(row.pulse->value()), filter + kFilterPulse);
+        qToLittleEndian<quint16>(quint16(row.pause->value()), filter + kFilterPause);
+
+        uint8_t flags = 0;
+        if (*mode == kPulseMode) {
+            flags |= row.moreOn->isChecked() ? kMoreOnBit : 0;
+            flags |= row.lessOn->isChecked() ? kLessOnBit : 0;
+        }
+        alarm[kAlarmFlags] = flags;
+        alarm[kMorePeriod] = uint8_t(currentCode(row.morePeriod, alarm[kMorePeriod]));
+        qToLittleEndian<quint32>(quint32(row.moreCount->value()), alarm + kMoreCount);
+        alarm[kLessPeriod] = uint8_t(currentCode(row.lessPeriod, alarm[kLessPeriod]));
+        qToLittleEndian<quint32>(quint32(row.lessCount->value()), alarm + kLessCount);
+    }
+}
+
+void InputsSettingsWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,99 @@
+#include "onewirethresholdcontrols.h"
+
+#include "codedcombo.h"
+#include "settingfield.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QSpinBox>
+#include <QStringList>
+
+namespace {
+
+constexpr uint16_t kThresholdsId = 250;
+constexpr int kRecordSize = 4;
+constexpr int kMaxByte = 0;
+constexpr int kMinByte = 1;
+constexpr int kDiffByte = 2;
+constexpr int kModeByte = 3;
+constexpr int kLowest = -55;
+constexpr int kHighest = 125;
+
+uint8_t* recordBytes(int record)
+{
+    if (record < 0 || record >= OneWireThresholdControls::kRecordCount)
+        return nullptr;
+    return settingField(kThresholdsId) + record * kRecordSize;
+}
+
+QSpinBox* makeSpinBox(QWidget* parent, const QString& name)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(kLowest, kHighest);
+    return spin;
+}
+
+} // namespace
+
+void OneWireThresholdControls::create(QWidget* parent, const QString& nameSuffix)
+{
+    min = makeSpinBox(parent, "oneWireMin" + nameSuffix);
+    max = makeSpinBox(parent, "oneWireMax" + nameSuffix);
+    diff = makeSpinBox(parent, "oneWireDiff" + nameSuffix);
+    mode = new QComboBox(parent);
+    mode->setObjectName("oneWireMode" + nameSuffix);
+}
+
+void OneWireThresholdControls::addToGrid(QGridLayout* grid, int row, int column) const
+{
+    grid->addWidget(min, row, column);
+    grid->addWidget(max, row, column + 1);
+    grid->addWidget(diff, row, column + 2);
+    grid->addWidget(mode, row, column + 3);
+}
+
+void OneWireThresholdControls::setModeTexts(const QStringList& texts) const
+{
+    Q_ASSERT(texts.size() == 3);
+    if (mode->count() != texts.size()) {
+        mode->clear();
+        for (int code = ThresholdOff; code <= Differential; ++code)
+            mode->addItem(texts.at(code), code);
+        return;
+    }
+    for (int code = ThresholdOff; code <= Differential; ++code)
+        mode->setItemText(code, texts.at(code));
+}
+
+void OneWireThresholdControls::load(int record) const
+{
+    const uint8_t* bytes = recordBytes(record);
+    if (!bytes)
+        return;
+    min->setValue(int8_t(bytes[kMinByte]));
+    max->setValue(int8_t(bytes[kMaxByte]));
+    diff->setValue(int8_t(bytes[kDiffByte]));
+    const int item = mode->findData(bytes[kModeByte]);
+    mode->setCurrentIndex(item < 0 ? 0 : item);
+}
+
+void OneWireThresholdControls::store(int record) const
+{
+    uint8_t* bytes = recordBytes(record);
+    if (!bytes)
+        return;
+    bytes[kMaxByte] = uint8_t(int8_t(max->value()));
+    bytes[kMinByte] = uint8_t(int8_t(min->value()));
+    bytes[kDiffByte] = uint8_t(int8_t(diff->value()));
+    bytes[kModeByte] = uint8_t(currentCode(mode, ThresholdOff));
+}
+
+void OneWireThresholdControls::updateState(bool allOff) const
+{
+    const int current = currentCode(mode, ThresholdOff);
+    mode->setEnabled(!allOff);
+    min->setEnabled(!allOff && current == Threshold);
+    max->setEnabled(!allOff && current == Threshold);
+    diff->setEnabled(!allOff && current == Differential);
+}

@@ -1,0 +1,357 @@
+#include "scheduleeditor.h"
+
+#include "codedcombo.h"
+#include "settingfield.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr uint16_t kTransmitScheduleId = 210;
+constexpr uint16_t kCollectScheduleId = 211;
+constexpr uint16_t kRetryId = 212;
+
+constexpr int kHours = 24;
+constexpr int kHourColumns = 12;
+constexpr int kDays = 31;
+constexpr int kDayColumns = 11;
+constexpr int kWeekdays = 7;
+constexpr int kFiveMinuteSlots = 12;
+constexpr int kMaxHour = 23;
+
+const char* const kWeekdayNames[kWeekdays] = {
+    QT_TRANSLATE_NOOP("MainWindow", "mon."), QT_TRANSLATE_NOOP("MainWindow", "tue."),
+    QT_TRANSLATE_NOOP("MainWindow", "wed."), QT_TRANSLATE_NOOP("MainWindow", "thu."),
+    QT_TRANSLATE_NOOP("MainWindow", "fri."), QT_TRANSLATE_NOOP("MainWindow", "sat."),
+    QT_TRANSLATE_NOOP("MainWindow", "sun."),
+};
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text = QString())
+{
+    auto* check = new QCheckBox(text, parent);
+    check->setObjectName(name);
+    return check;
+}
+
+QSpinBox* makeSpin(QWidget* parent, const QString& name, int maximum)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(0, maximum);
+    return spin;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QWidget* makePage(QWidget* parent, QVBoxLayout* editorLayout, const QString& name,
+                  QGridLayout*& grid)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    editorLayout->addWidget(page);
+    return page;
+}
+
+// "Uncheck all" while the button is down, "Check all" while it is up.
+void retitleCheckAll(QPushButton* button)
+{
+    button->setText(button->isChecked() ? tr("Uncheck all") : tr("Check all"));
+}
+
+QPushButton* addCheckAll(QWidget* page, QGridLayout* grid, const QString& name,
+                         const QList<QCheckBox*>& boxes)
+{
+    auto* button = new QPushButton(page);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    grid->addWidget(button, grid->rowCount(), 0, 1, grid->columnCount(),
+                    Qt::AlignLeft | Qt::AlignTop);
+    QObject::connect(button, &QPushButton::toggled, button, [button, boxes](bool checked) {
+        for (QCheckBox* box : boxes)
+            box->setChecked(checked);
+        retitleCheckAll(button);
+    });
+    return button;
+}
+
+// The hour of a monthly or weekly schedule with its random-time switch, on one row of the page.
+void addHourRow(QWidget* page, QGridLayout* grid, const QString& prefix, QLabel*& label,
+                QSpinBox*& hour, QCheckBox*& random)
+{
+    label = makeLabel(page, prefix + "HourLabel");
+    hour = makeSpin(page, prefix + "Hour", kMaxHour);
+    random = makeCheck(page, prefix + "Random");
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(hour);
+    row->addSpacing(12);
+    row->addWidget(random);
+    row->addStretch(1);
+    grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// The editor's own vertical layout: the container's, or one nested in the layout it already has.
+QVBoxLayout* editorLayout(QGroupBox* container)
+{
+    if (!container->layout())
+        return new QVBoxLayout(container);
+    auto* holder = new QWidget(container);
+    container->layout()->addWidget(holder);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+template <typename Mask> bool bitSet(Mask mask, int bit)
+{
+    return (mask >> bit) & 1U;
+}
+
+template <typename Mask> void setBit(Mask& mask, int bit, bool on)
+{
+    if (on)
+        mask = Mask(mask | (Mask(1) << bit));
+    else
+        mask = Mask(mask & ~(Mask(1) << bit));
+}
+
+void showTypeInImage(ServerScheduleUi& forms, uint16_t id)
+{
+    uint8_t* field = settingField(id);
+    TSchedule schedule = scheduleFromBytes(field);
+    ScheduleEditor::showType(forms, schedule);
+    scheduleToBytes(schedule, field);
+}
+
+} // namespace
+
+void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool attempts)
+{
+    QVBoxLayout* layout = editorLayout(container);
+    QWidget* parent = layout->parentWidget();
+
+    auto* typeRow = new QHBoxLayout;
+    forms.labels.type = makeLabel(parent, "scheduleTypeLabel");
+    forms.typeCombo = new QComboBox(parent);
+    forms.typeCombo->setObjectName("scheduleTypeCombo");
+    typeRow->addWidget(forms.labels.type);
+    typeRow->addWidget(forms.typeCombo);
+    typeRow->addStretch(1);
+    layout->addLayout(typeRow);
+
+    QGridLayout* grid = nullptr;
+    forms.dailyPage = makePage(parent, layout, "dailyPage", grid);
+    for (int h = 0; h < kHours; ++h) {
+        const QString text = QString("%1:00").arg(h, 2, 10, QChar('0'));
+        forms.hourChecks.append(makeCheck(forms.dailyPage, QString("hourCheck%1").arg(h), text));
+        grid->addWidget(forms.hourChecks.last(), h / kHourColumns, h % kHourColumns);
+    }
+    forms.dailyCheckAll = addCheckAll(forms.dailyPage, grid, "dailyCheckAll", forms.hourChecks);
+
+    forms.monthlyPage = makePage(parent, layout, "monthlyPage", grid);
+    for (int d = 1; d <= kDays; ++d) {
+        forms.dayChecks.append(
+            makeCheck(forms.monthlyPage, QString("dayCheck%1").arg(d), QString("%1").arg(d)));
+        grid->addWidget(forms.dayChecks.last(), (d - 1) / kDayColumns, (d - 1) % kDayColumns);
+    }
+    forms.lastDayCheck = makeCheck(forms.monthlyPage, "lastDayCheck");
+    grid->addWidget(forms.lastDayCheck, grid->rowCount(), 0, 1, grid->columnCount());
+    addHourRow(forms.monthlyPage, grid, "monthly", forms.labels.monthlyHour, forms.monthlyHour,
+               forms.monthlyRandom);
+    forms.monthlyCheckAll =
+        addCheckAll(forms.monthlyPage, grid, "monthlyCheckAll", forms.dayChecks);
+
+    forms.weeklyPage = makePage(parent, layout, "weeklyPage", grid);
+    for (int w = 0; w < kWeekdays; ++w) {
+        forms.weekdayChecks.append(
+            makeCheck(forms.weeklyPage, QString("weekdayCheck%1").arg(w + 1)));
+        grid->addWidget(forms.weekdayChecks.last(), 0, w);
+    }
+    addHourRow(forms.weeklyPage, grid, "weekly", forms.labels.weeklyHour, forms.weeklyHour,
+               forms.weeklyRandom);
+    forms.weeklyCheckAll =
+        addCheckAll(forms.weeklyPage, grid, "weeklyCheckAll", forms.weekdayChecks);
+
+    forms.hourlyPage = makePage(parent, layout, "hourlyPage", grid);
+    for (int i = 0; i < kFiveMinuteSlots; ++i) {
+        const QString text = QString("%1").arg(5 * i, 2, 10, QChar('0'));
+        forms.minuteChecks.append(
+            makeCheck(forms.hourlyPage, QString("minuteCheck%1").arg(5 * i), text));
+        grid->addWidget(forms.minuteChecks.last(), 0, i);
+    }
+    forms.hourlyCheckAll =
+        addCheckAll(forms.hourlyPage, grid, "hourlyCheckAll", forms.minuteChecks);
+
+    if (attempts) {
+        auto* retryRow = new QHBoxLayout;
+        forms.labels.repeat = makeLabel(parent, "retryRepeatLabel");
+        forms.attemptsSpin = makeSpin(parent, "attemptsSpin", kMaxRetryAttempts);
+        forms.labels.times = makeLabel(parent, "retryTimesLabel");
+        forms.pauseSpin = makeSpin(parent, "pauseSpin", kMaxRetryPause);
+        forms.labels.minutes = makeLabel(parent, "retryMinutesLabel");
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 forms.labels.repeat, forms.attemptsSpin, forms.labels.times, forms.pauseSpin,
+                 forms.labels.minutes})
+            retryRow->addWidget(widget);
+        retryRow->addStretch(1);
+        layout->addLayout(retryRow);
+    }
+
+    fillTypes(forms.typeCombo);
+    translate(forms, attempts);
+    forms.dailyPage->show();
+    for (QWidget* page : {forms.monthlyPage, forms.weeklyPage, forms.hourlyPage})
+        page->hide();
+}
+
+void ScheduleEditor::translate(ServerScheduleUi& forms, bool transmit)
+{
+    forms.labels.type->setText(tr("Type:"));
+    if (forms.labels.repeat) {
+        forms.labels.repeat->setText(tr("If attempt is unsuccessful, repeat:"));
+        forms.labels.times->setText(tr("times with period of"));
+        forms.labels.minutes->setText(tr("minutes"));
+    }
+    forms.monthlyRandom->setText(tr("Random communication time during the day"));
+    forms.weeklyRandom->setText(tr("Random communication time during the day"));
+    for (int w = 0; w < forms.weekdayChecks.size(); ++w)
+        forms.weekdayChecks.at(w)->setText(tr(kWeekdayNames[w]));
+    forms.lastDayCheck->setText(tr("last day of month"));
+    for (QPushButton* button :
+         {forms.dailyCheckAll, forms.monthlyCheckAll, forms.weeklyCheckAll, forms.hourlyCheckAll})
+        retitleCheckAll(button);
+
+    const QString hourText =
+        QStringLiteral("[?] ") + (transmit ? tr("Transmission hour:") : tr("Collection hour:"));
+    const QString hourTip =
+        transmit ? tr("The communication session will be made within an hour (random time) from "
+                      "the moment of the transmission hour.\nWhen checking the checkbox, the "
+                      "communication session will be made within a day from the moment of the "
+                      "hour of transmission")
+                 : tr("Data collection will take place exactly at the specified hour GMT");
+    for (QLabel* label : {forms.labels.monthlyHour, forms.labels.weeklyHour}) {
+        label->setText(hourText);
+        label->setToolTip(hourTip);
+    }
+}
+
+void ScheduleEditor::fillTypes(QComboBox* combo)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (const SelectorItem& item : scheduleTypeSelectorItems())
+        combo->addItem(item.text, item.code);
+}
+
+void ScheduleEditor::load(ServerScheduleUi& forms, const TSchedule& schedule)
+{
+    const ScheduleSelection selection = scheduleSelection(schedule);
+    for (int h = 0; h < forms.hourChecks.size(); ++h)
+        forms.hourChecks.at(h)->setChecked(bitSet(selection.hours, h));
+    for (int d = 1; d <= forms.dayChecks.size(); ++d)
+        forms.dayChecks.at(d - 1)->setChecked(bitSet(selection.monthDays, d));
+    forms.lastDayCheck->setChecked(bitSet(selection.monthDays, 0));
+    for (int w = 1; w <= forms.weekdayChecks.size(); ++w)
+        forms.weekdayChecks.at(w - 1)->setChecked(bitSet(selection.weekDays, w));
+    for (int i = 0; i < forms.minuteChecks.size(); ++i)
+        forms.minuteChecks.at(i)->setChecked(bitSet(selection.fiveMinutes, i));
+    forms.monthlyHour->setValue(selection.monthlyHour);
+    forms.monthlyRandom->setChecked(selection.monthlyRandom);
+    forms.weeklyHour->setValue(selection.weeklyHour);
+    forms.weeklyRandom->setChecked(selection.weeklyRandom);
+}
+
+void ScheduleEditor::store(const ServerScheduleUi& forms, TSchedule& schedule)
+{
+    ScheduleSelection selection;
+    // A type the selector does not list stays as stored.
+    selection.type = uint8_t(currentCode(forms.typeCombo, schedule.type));
+    for (int h = 0; h < forms.hourChecks.size(); ++h)
+        setBit(selection.hours, h, forms.hourChecks.at(h)->isChecked());
+    for (int d = 1; d <= forms.dayChecks.size(); ++d)
+        setBit(selection.monthDays, d, forms.dayChecks.at(d - 1)->isChecked());
+    setBit(selection.monthDays, 0, forms.lastDayCheck->isChecked());
+    for (int w = 1; w <= forms.weekdayChecks.size(); ++w)
+        setBit(selection.weekDays, w, forms.weekdayChecks.at(w - 1)->isChecked());
+    for (int i = 0; i < forms.minuteChecks.size(); ++i)
+        setBit(selection.fiveMinutes, i, forms.minuteChecks.at(i)->isChecked());
+    selection.monthlyHour = forms.monthlyHour->value();
+    selection.monthlyRandom = forms.monthlyRandom->isChecked();
+    selection.weeklyHour = forms.weeklyHour->value();
+    selection.weeklyRandom = forms.weeklyRandom->isChecked();
+    schedule = applyScheduleSelection(schedule, selection);
+}
+
+void ScheduleEditor::loadRetry(ServerScheduleUi& forms, const TScheduleRetry& retry)
+{
+    forms.attemptsSpin->setValue(retry.attempts);
+    forms.pauseSpin->setValue(retry.pause);
+}
+
+void ScheduleEditor::storeRetry(const ServerScheduleUi& forms, TScheduleRetry& retry)
+{
+    retry.attempts = uint8_t(forms.attemptsSpin->value());
+    retry.pause = uint16_t(forms.pauseSpin->value());
+}
+
+void ScheduleEditor::showType(ServerScheduleUi& forms, TSchedule& schedule)
+{
+    normaliseScheduleType(schedule);
+    selectByCode(forms.typeCombo, schedule.type);
+    forms.dailyPage->setVisible(schedule.type == ScheduleDaily);
+    forms.monthlyPage->setVisible(schedule.type == ScheduleMonthly);
+    forms.weeklyPage->setVisible(schedule.type == ScheduleWeekly);
+    forms.hourlyPage->setVisible(schedule.type == ScheduleHourly);
+}
+
+void ScheduleEditor::loadFromImage(ServerScheduleUi& transmit, ServerScheduleUi& collect)
+{
+    load(transmit, scheduleFromBytes(settingField(kTransmitScheduleId)));
+    load(collect, scheduleFromBytes(settingField(kCollectScheduleId)));
+    if (transmit.attemptsSpin)
+        loadRetry(transmit, retryFromBytes(settingField(kRetryId)));
+    showTypeInImage(transmit, kTransmitScheduleId);
+    showTypeInImage(collect, kCollectScheduleId);
+}
+
+void ScheduleEditor::storeToImage(ServerScheduleUi& transmit, ServerScheduleUi& collect)
+{
+    const std::pair<const ServerScheduleUi*, uint16_t> editors[] = {
+        {&transmit, kTransmitScheduleId}, {&collect, kCollectScheduleId}};
+    for (const auto& [forms, id] : editors) {
+        uint8_t* field = settingField(id);
+        TSchedule schedule = scheduleFromBytes(field);
+        store(*forms, schedule);
+        scheduleToBytes(schedule, field);
+    }
+    if (transmit.attemptsSpin) {
+        uint8_t* field = settingField(kRetryId);
+        TScheduleRetry retry = retryFromBytes(field);
+        storeRetry(transmit, retry);
+        retryToBytes(retry, field);
+    }
+    showTypeInImage(transmit, kTransmitScheduleId);
+    showTypeInImage(collect, kCollectScheduleId);
+}
