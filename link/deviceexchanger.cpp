@@ -329,7 +329,12 @@ void DeviceExchanger::clearQueue()
 
 void DeviceExchanger::ParseData()
 {
-    rxBuffer.append(serialPort->readAll());
+    feedReceived(serialPort->readAll());
+}
+
+void DeviceExchanger::feedReceived(const QByteArray& bytes)
+{
+    rxBuffer.append(bytes);
 
     if (echoSkip != 0) {
         const int skipped = qMin(int(echoSkip), rxBuffer.size());

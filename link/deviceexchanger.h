@@ -34,6 +34,9 @@ public:
     QByteArray receiveBuffer() const { return rxBuffer; }
     bool isCommandTimerActive() const { return commandTimer->isActive(); }
 
+    // Runs the receive scan on bytes as if the port had delivered them (fuzzing and replay).
+    void feedReceived(const QByteArray& bytes);
+
 signals:
     void SettingsLoaded();
     void StateLoaded();
