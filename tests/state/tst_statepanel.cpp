@@ -308,22 +308,30 @@ private slots:
         auto network = [](uint8_t state) {
             return Patch([state](SettingsImage& s) { s.connectionState = state; });
         };
+        const QString text = QStringLiteral("connectionStateTxt");
+        const QString picture = QStringLiteral("connectionStateImg");
+        QTest::newRow("network unknown")
+            << network(0) << picture << QString() << QString() << "://icons/credstate.png";
         QTest::newRow("network searching")
-            << network(3) << "connectionStateTxt"
-            << "Searching..." << QString() << "://icons/corangestate.png";
+            << network(3) << text << "Searching..." << QString() << QString();
+        QTest::newRow("network searching picture")
+            << network(3) << picture << QString() << QString() << "://icons/corangestate.png";
         QTest::newRow("network cat-m1")
-            << network(4) << "connectionStateTxt"
-            << "Registered (LTE Cat.M1)" << QString() << "://icons/cgreenstate.png";
-        QTest::newRow("network nb1") << network(5) << "connectionStateTxt"
-                                     << "Registered (LTE Cat.NB1)" << QString() << QString();
-        QTest::newRow("network gsm") << network(6) << "connectionStateTxt"
-                                     << "Registered (GSM)" << QString() << QString();
+            << network(4) << text << "Registered (LTE Cat.M1)" << QString() << QString();
+        QTest::newRow("network cat-m1 picture")
+            << network(4) << picture << QString() << QString() << "://icons/cgreenstate.png";
+        QTest::newRow("network nb1")
+            << network(5) << text << "Registered (LTE Cat.NB1)" << QString() << QString();
+        QTest::newRow("network gsm")
+            << network(6) << text << "Registered (GSM)" << QString() << QString();
         QTest::newRow("network denied")
-            << network(2) << "connectionStateTxt"
-            << "Registration denied" << QString() << "://icons/credstate.png";
+            << network(2) << text << "Registration denied" << QString() << QString();
+        QTest::newRow("network denied picture")
+            << network(2) << picture << QString() << QString() << "://icons/credstate.png";
         QTest::newRow("network 7 keeps the text")
-            << network(7) << "connectionStateTxt"
-            << "Sleep mode" << QString() << "://icons/cgreystate.png";
+            << network(7) << text << "Sleep mode" << QString() << QString();
+        QTest::newRow("network 7 keeps the picture")
+            << network(7) << picture << QString() << QString() << "://icons/cgreystate.png";
 
         auto output = [](uint8_t state) {
             return Patch([state](SettingsImage& s) { s.output8V = state; });

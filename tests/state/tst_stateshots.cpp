@@ -2,6 +2,7 @@
 #include "inspectiondatedialog.h"
 #include "serialnumberdialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QtTest>
 
@@ -21,7 +22,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(QDir().mkpath(QStringLiteral(TARN_SHOTS_DIR))); }
+    void initTestCase()
+    {
+        // The window style of the application.
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QVERIFY(QDir().mkpath(QStringLiteral(TARN_SHOTS_DIR)));
+    }
 
     void firmwareWindow()
     {

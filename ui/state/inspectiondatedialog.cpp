@@ -9,6 +9,8 @@ InspectionDateDialog::InspectionDateDialog(QWidget* parent)
 {
     setWindowTitle(tr("Change inspection date"));
     setModal(true);
+    // Wide enough for the whole title in the title bar.
+    setMinimumWidth(320);
     dateEdit->setObjectName(QStringLiteral("inspectionDateEdit"));
     // The device keeps the year as an offset from 2020 in one byte.
     dateEdit->setDateRange(QDate(2020, 1, 1), QDate(2254, 1, 1));

@@ -10,6 +10,8 @@ SerialNumberDialog::SerialNumberDialog(QWidget* parent)
 {
     setWindowTitle(tr("Change serial number"));
     setModal(true);
+    // Wide enough for the whole title in the title bar.
+    setMinimumWidth(320);
     serialEdit->setObjectName(QStringLiteral("serialNumberEdit"));
     serialEdit->setMaxLength(8);
     serialEdit->setValidator(new QIntValidator(0, 99999999, serialEdit));

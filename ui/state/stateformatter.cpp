@@ -139,7 +139,9 @@ QString tenthsText(const QString& text)
 {
     const std::optional<double> value = tenthsValue(text);
     if (!value) {
-        qCDebug(lcState) << "Not a number in state:" << text;
+        // Empty until the modem has measured; anything else unreadable is worth a line.
+        if (!text.trimmed().isEmpty())
+            qCDebug(lcState) << "Not a number in state:" << text;
         return text.trimmed();
     }
     return QString::number(*value);
@@ -300,7 +302,9 @@ QDate inspectionDate(const SettingsImage& image)
 QString inspectionDateText(const SettingsImage& image)
 {
     const QDate date = inspectionDate(image);
-    if (!date.isValid())
+    const uint8_t* bytes = image.meterInspectionDate;
+    const bool neverRead = bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0;
+    if (!date.isValid() && !neverRead)
         qCDebug(lcState) << "Invalid inspection date" << image.meterInspectionDate[0]
                          << image.meterInspectionDate[1] << image.meterInspectionDate[2];
     return date.toString(QStringLiteral("dd.MM.yyyy"));
