@@ -2,6 +2,7 @@
 #include "downloadbuttonsdelegate.h"
 #include "filebrowserproxymodel.h"
 #include "fileservercredentials.h"
+#include "logcapture.h"
 #include "remotefilekind.h"
 #include "sftpdialog.h"
 #include "sftpfilesmodel.h"
@@ -60,17 +61,6 @@ QStringList namesInViewOrder(const QAbstractItemModel* model)
 
 const QString uploadText = QStringLiteral("Upload file to device");
 
-QLoggingCategory::CategoryFilter defaultFilter = nullptr;
-
-// The debug lines of the file server are part of what is tested, whatever QT_LOGGING_RULES says.
-void enableFileServerDebug(QLoggingCategory* category)
-{
-    if (defaultFilter)
-        defaultFilter(category);
-    if (qstrcmp(category->categoryName(), "tarn.fileserver") == 0)
-        category->setEnabled(QtDebugMsg, true);
-}
-
 } // namespace
 
 class TestSftpModels : public QObject
@@ -78,8 +68,6 @@ class TestSftpModels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-
     void formatSize_data();
     void formatSize();
     void displayAndRoles_data();
@@ -120,11 +108,6 @@ private:
     QTableView* table(SftpDialog& dialog) { return dialog.findChild<QTableView*>("filesTable"); }
     void selectName(SftpDialog& dialog, const QString& name);
 };
-
-void TestSftpModels::initTestCase()
-{
-    defaultFilter = QLoggingCategory::installFilter(enableFileServerDebug);
-}
 
 void TestSftpModels::formatSize_data()
 {
@@ -195,6 +178,7 @@ void TestSftpModels::displayAndRoles()
 
 void TestSftpModels::unknownIndexOrRole()
 {
+    LogCapture log;
     SftpFilesModel model;
     model.setFiles(sampleListing());
     QTest::ignoreMessage(QtDebugMsg, "unknown index or role 0 1 1");
