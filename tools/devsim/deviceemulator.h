@@ -53,19 +53,34 @@ public:
 
     // Bootloader behaviour.
     void setFirmwareResult(int finalState); // 1 accepted (default), 2 failed, 3 flash corrupted
-    void setFirmwareStallAfter(int chunks); // stop reporting progress after this many reports (-1: never)
+    void setFirmwareStallAfter(
+        int chunks); // stop reporting progress after this many reports (-1: never)
+    // The greeting goes out this long after the jump or after the port is opened again, and is
+    // repeated every interval until firmware bytes arrive (defaults 300 ms and 1000 ms).
+    void setBootloaderGreetingDelay(int ms);
+    void setBootloaderGreetingInterval(int ms);
+    // A firmware file is complete once the line has been quiet this long (default 100 ms)...
+    void setFirmwareIdleGap(int ms);
+    // ...or once this many bytes have arrived (0, the default: size not known in advance).
+    void setExpectedFirmwareSize(int bytes);
+    bool inBootloader() const;
+
+    // Device-side switches.
+    void setSettingsLocked(bool locked); // settings blocks are refused with "access denied"
+    void setPasswordLockout(int ms);     // how long three wrong passwords lock (default 60 s)
+    void setPeriodicDebugText(bool enabled, int intervalMs = 5000); // unsolicited debug lines
 
     // Fault switches.
     void dropNextReplies(int count);
     void corruptNextReplies(int count);
-    void splitReplies(bool split);            // write every reply in two parts with a pause
+    void splitReplies(bool split); // write every reply in two parts with a pause
     void insertTextLineBeforeNextReply(const QByteArray& line);
-    void setEchoRequests(bool echo);          // send every request straight back (a line echo)
-    void setPaceBaud(int baud);               // 0: unpaced; otherwise bytes paced at this rate
-    void wrongWidthNextReplies(int count);    // ParamValue with a width one larger than the table's
-    void setSilent(bool silent);              // read everything, answer nothing
-    void hangUp();                            // close the pty master: the port's peer vanishes
-    bool reopen();                            // a new pty after a hang-up (new slavePath())
+    void setEchoRequests(bool echo);       // send every request straight back (a line echo)
+    void setPaceBaud(int baud);            // 0: unpaced; otherwise bytes paced at this rate
+    void wrongWidthNextReplies(int count); // ParamValue with a width one larger than the table's
+    void setSilent(bool silent);           // read everything, answer nothing
+    void hangUp();                         // close the pty master: the port's peer vanishes
+    bool reopen();                         // a new pty after a hang-up (new slavePath())
 
 signals:
     void requestReceived(uint8_t type, QByteArray payload);

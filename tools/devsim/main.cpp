@@ -1,0 +1,132 @@
+// tarn-devsim: an emulated device on a pseudo-terminal, for working with the configurator
+// without hardware.
+
+#include "deviceemulator.h"
+#include "devicetypes.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    const ssize_t ignored = ::write(signalPipe[1], &byte, 1);
+    (void)ignored;
+}
+
+// SIGINT and SIGTERM end the event loop, so the emulator is stopped and its link removed.
+bool quitOnSignals(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        const ssize_t ignored = ::read(signalPipe[0], &byte, 1);
+        (void)ignored;
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &action, nullptr) == 0 &&
+           ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "tarn-devsim: %s\n", qPrintable(message));
+    return 2;
+}
+
+QString knownModels()
+{
+    QStringList codes;
+    for (EDeviceType type : allDeviceTypes())
+        codes << QString::number(type);
+    return codes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarn-devsim"));
+    if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
+        qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{message}"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Emulated Tarn device on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption modelOption(
+        QStringLiteral("model"), QStringLiteral("Device model code (%1).").arg(knownModels()),
+        QStringLiteral("CODE"));
+    const QCommandLineOption linkOption(QStringLiteral("link"),
+                                        QStringLiteral("Make PATH a symbolic link to the port."),
+                                        QStringLiteral("PATH"));
+    const QCommandLineOption paceOption(
+        QStringLiteral("pace"), QStringLiteral("Pace the line at this baud rate (0: unpaced)."),
+        QStringLiteral("BAUD"), QStringLiteral("0"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("password"), QStringLiteral("Access password, hexadecimal (default 00FF)."),
+        QStringLiteral("HEX"));
+    const QCommandLineOption chattyOption(QStringLiteral("debug-text"),
+                                          QStringLiteral("Print a debug line every few seconds."));
+    parser.addOptions({modelOption, linkOption, paceOption, passwordOption, chattyOption});
+    parser.process(app);
+
+    bool ok = false;
+    const uint model = parser.value(modelOption).toUInt(&ok);
+    if (!parser.isSet(modelOption) || !ok || !isKnownDeviceType(uint8_t(model)) || model > 255)
+        return fail(QStringLiteral("--model must be one of %1").arg(knownModels()));
+    const int baud = parser.value(paceOption).toInt(&ok);
+    if (!ok || baud < 0)
+        return fail(QStringLiteral("--pace needs a baud rate"));
+
+    DeviceEmulator device{uint8_t(model)};
+    if (parser.isSet(passwordOption)) {
+        const uint password = parser.value(passwordOption).toUInt(&ok, 16);
+        if (!ok || password > 0xFFFF)
+            return fail(QStringLiteral("--password needs up to four hexadecimal digits"));
+        device.setAccessPassword(uint16_t(password));
+    }
+    device.setPaceBaud(baud);
+    device.setPeriodicDebugText(parser.isSet(chattyOption));
+    if (!quitOnSignals(app))
+        return fail(QStringLiteral("cannot install the signal handlers"));
+    if (!device.start())
+        return fail(QStringLiteral("cannot open a pseudo-terminal"));
+
+    QString port = device.slavePath();
+    if (parser.isSet(linkOption)) {
+        if (!device.createLink(parser.value(linkOption)))
+            return fail(QStringLiteral("cannot create the link %1").arg(parser.value(linkOption)));
+        port = parser.value(linkOption);
+    }
+    std::printf("Emulated device: %s (model %u)\n", qPrintable(deviceInfoName(uint8_t(model))),
+                model);
+    std::printf("Port: %s\n", qPrintable(device.slavePath()));
+    if (parser.isSet(linkOption))
+        std::printf("Link: %s -> %s\n", qPrintable(port), qPrintable(device.slavePath()));
+    std::printf("Access password: %s\n", qPrintable(device.accessPassword()));
+    std::printf("Connect with: tarnctl --port %s identify\n", qPrintable(port));
+    std::printf("Stop with Ctrl+C.\n");
+    std::fflush(stdout);
+
+    const int result = app.exec();
+    device.stop();
+    std::printf("Stopped.\n");
+    return result;
+}
