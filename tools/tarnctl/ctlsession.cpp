@@ -1,0 +1,114 @@
+#include "ctlsession.h"
+
+#include "portdiscovery.h"
+#include "settingsimage.h"
+
+namespace {
+constexpr int kStatePollInterval = 2000;
+constexpr int kWaitCheckInterval = 20;
+} // namespace
+
+CtlSession::CtlSession(QTextStream& out, QTextStream& err, QObject* parent)
+    : QObject(parent), output(out), errors(err)
+{
+    stateTimer.setInterval(kStatePollInterval);
+    connect(&stateTimer, &QTimer::timeout, &exchanger, &DeviceExchanger::LoadState);
+
+    connect(&exchanger, &DeviceExchanger::InfoMessage, this, [this](const QString& text) {
+        output << text << Qt::endl;
+    });
+    connect(&exchanger, &DeviceExchanger::ErrorMessage, this, [this](const QString& text) {
+        errors << text << Qt::endl;
+    });
+    connect(&exchanger, &DeviceExchanger::FWUpdMessage, this, [this](const QString& text) {
+        output << text << Qt::endl;
+    });
+    connect(&exchanger, &DeviceExchanger::ExchangeError, this, [this](const QString& text) {
+        errors << text << Qt::endl;
+        if (!expectDisconnects)
+            finish(CtlNoDevice);
+    });
+    connect(&exchanger, &DeviceExchanger::DeviceConnected, this, [this](EDeviceType) {
+        if (!stateTimer.isActive()) {
+            stateTimer.start();
+            exchanger.LoadState();
+        }
+        if (!connectedOnce) {
+            connectedOnce = true;
+            if (connectedAction)
+                connectedAction();
+        }
+    });
+    connect(&exchanger, &DeviceExchanger::DeviceDisconnected, this, [this] {
+        stateTimer.stop();
+        if (!expectDisconnects)
+            finish(CtlNoDevice);
+    });
+}
+
+bool CtlSession::startSearch()
+{
+    if (assumedModel >= 0)
+        currentDeviceType = uint8_t(assumedModel);
+    if (currentDeviceType == WQ) {
+        if (portPath.isEmpty()) {
+            errors << "Model 36 is connected through a port chosen by the user: give --port PATH"
+                   << Qt::endl;
+            return false;
+        }
+        return exchanger.SearchDevice(portPath);
+    }
+    if (!portPath.isEmpty()) {
+        const QString path = portPath;
+        setPortLister([path] {
+            PortCandidate port;
+            port.portName = path;
+            port.systemLocation = path;
+            port.hasUsbIdentity = true;
+            port.vendorId = kDeviceVendorId;
+            port.productId = kDeviceProductId;
+            return QList<PortCandidate>{port};
+        });
+    }
+    return exchanger.SearchDevice(QString());
+}
+
+int CtlSession::run(const std::function<void()>& onConnected)
+{
+    connectedAction = onConnected;
+    if (!startSearch()) {
+        if (!done) {
+            errors << "No device found" << Qt::endl;
+            exitStatus = currentDeviceType == WQ && portPath.isEmpty() ? CtlUsageError : CtlNoDevice;
+        }
+        return exitStatus;
+    }
+    if (!done)
+        loop.exec();
+    stateTimer.stop();
+    exchanger.Disconnect();
+    return exitStatus;
+}
+
+void CtlSession::finish(int status)
+{
+    if (done)
+        return;
+    done = true;
+    exitStatus = status;
+    loop.quit();
+}
+
+void CtlSession::waitUntil(const std::function<bool()>& check, const std::function<void()>& then)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(kWaitCheckInterval);
+    connect(timer, &QTimer::timeout, this, [timer, check, then] {
+        if (!check())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        then();
+    });
+    timer->start();
+}
