@@ -1,0 +1,31 @@
+#include "appstyle.h"
+
+#include "tarnresources.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+
+void applyAppStyle(QApplication& app)
+{
+    qDebug() << QStyleFactory::keys();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QPalette palette = QApplication::palette();
+    const QColor blue(42, 130, 218);
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Link, blue);
+    palette.setColor(QPalette::Highlight, blue);
+    app.setPalette(palette);
+
+    initTarnResources();
+    QFile font(QString::fromLatin1(kEmbeddedFontPath));
+    if (font.open(QIODevice::ReadOnly)) {
+        const int id = QFontDatabase::addApplicationFontFromData(font.readAll());
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        qDebug() << "readed font:" << families.value(0);
+    }
+}

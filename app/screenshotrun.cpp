@@ -1,0 +1,143 @@
+#include "screenshotrun.h"
+
+#include "deviceemulator.h"
+#include "deviceexchanger.h"
+#include "devicetypes.h"
+#include "mainwindow.h"
+#include "windowdriver.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+constexpr int kSignalWaitMs = 8000;
+constexpr int kSettleMs = 150;
+
+struct Page
+{
+    const char* button;
+    const char* name;
+    const char* contents; // the scrollable contents, rendered whole as well
+};
+
+const Page kPages[] = {
+    {"DeviceInfoBtn", "system", "tabSystemContents"},
+    {"SettingsButton", "settings", "tabSettingsContents"},
+    {"ModBusSettingsButton", "modbus", "tabModBusContents"},
+    {"OneWireSettingsButton", "onewire", "tabOneWireContents"},
+    {"DeviceButton", "device", "tabDeviceContents"},
+};
+
+// Runs the event loop until `signal` of `sender` fires or the time is up.
+template <typename Sender, typename Signal>
+bool waitFor(Sender* sender, Signal signal, int timeoutMs = kSignalWaitMs)
+{
+    QEventLoop loop;
+    bool fired = false;
+    QObject::connect(sender, signal, &loop, [&] {
+        fired = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return fired;
+}
+
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+ScreenshotRun::ScreenshotRun(MainWindow* window, DeviceEmulator* emulator, const QString& directory)
+    : window(window), emulator(emulator), directory(directory)
+{
+}
+
+int ScreenshotRun::run()
+{
+    if (!directory.mkpath(QStringLiteral("."))) {
+        qWarning() << "cannot create" << directory.path();
+        return 0;
+    }
+    window->resize(1280, 800);
+    window->show();
+    int written = 0;
+    for (EDeviceType model : allDeviceTypes()) {
+        if (!connectModel(model))
+            qWarning() << "screenshots: model" << int(model) << "did not connect";
+        for (bool english : {false, true})
+            written += renderPages(model, english, QString());
+        disconnectDevice();
+    }
+    // The minimum window size, to check that every page stays usable.
+    window->resize(window->minimumSize());
+    WindowDriver(window).selectModel(RXC);
+    for (bool english : {false, true})
+        written += renderPages(RXC, english, QStringLiteral("-minimum"));
+    return written;
+}
+
+bool ScreenshotRun::connectModel(uint8_t model)
+{
+    WindowDriver driver(window);
+    emulator->setModel(model);
+    driver.selectModel(model);
+    driver.selectPort(emulator->slavePath());
+    DeviceExchanger* exchanger = window->deviceExchanger();
+    driver.click(QStringLiteral("ConnectToDeviceBtn"));
+    if (!window->isDeviceConnected() && !waitFor(exchanger, &DeviceExchanger::DeviceConnected))
+        return false;
+    waitFor(exchanger, &DeviceExchanger::StateLoaded);
+    driver.click(QStringLiteral("DownloadSettingsBtn"));
+    return waitFor(exchanger, &DeviceExchanger::SettingsLoaded);
+}
+
+void ScreenshotRun::disconnectDevice()
+{
+    if (!window->isDeviceConnected())
+        return;
+    WindowDriver(window).click(QStringLiteral("DisconnectFromDeviceBtn"));
+    if (window->isDeviceConnected())
+        waitFor(window->deviceExchanger(), &DeviceExchanger::DeviceDisconnected);
+}
+
+int ScreenshotRun::renderPages(uint8_t model, bool english, const QString& suffix)
+{
+    WindowDriver driver(window);
+    driver.selectLanguage(english ? QStringLiteral("English") : QStringLiteral("Russian"));
+    const QString prefix = QStringLiteral("model%1-%2%3")
+                               .arg(model)
+                               .arg(QLatin1String(english ? "en" : "ru"), suffix);
+    int written = 0;
+    for (const Page& page : kPages) {
+        if (!driver.isVisible(QLatin1String(page.button)))
+            continue;
+        driver.click(QLatin1String(page.button));
+        settle();
+        written += save(window->grab(), prefix + QLatin1Char('-') + QLatin1String(page.name));
+        if (auto* contents = window->findChild<QWidget*>(QLatin1String(page.contents)))
+            written += save(contents->grab(),
+                            prefix + QLatin1Char('-') + QLatin1String(page.name) +
+                                QStringLiteral("-whole"));
+    }
+    return written;
+}
+
+bool ScreenshotRun::save(const QPixmap& pixmap, const QString& name)
+{
+    const QString path = directory.filePath(name + QStringLiteral(".png"));
+    if (!pixmap.save(path)) {
+        qWarning() << "cannot write" << path;
+        return false;
+    }
+    return true;
+}

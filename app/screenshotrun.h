@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <cstdint>
+
+class DeviceEmulator;
+class MainWindow;
+
+// Renders every page of the window for every model in both languages into PNG files, with an
+// emulated device of each model connected and its settings read, so the pages show live values.
+class ScreenshotRun
+{
+public:
+    ScreenshotRun(MainWindow* window, DeviceEmulator* emulator, const QString& directory);
+
+    // Returns the number of files written; 0 means the run failed.
+    int run();
+
+private:
+    bool connectModel(uint8_t model);
+    void disconnectDevice();
+    int renderPages(uint8_t model, bool english, const QString& suffix);
+    bool save(const QPixmap& pixmap, const QString& name);
+
+    MainWindow* window;
+    DeviceEmulator* emulator;
+    QDir directory;
+};

@@ -1,0 +1,537 @@
+#include "mainwindow.h"
+
+#include "appconfig.h"
+#include "commandpanel.h"
+#include "deviceexchanger.h"
+#include "editorconnections.h"
+#include "extendedmodbuswidget.h"
+#include "firmwareupdwindow.h"
+#include "firmwareuploadflow.h"
+#include "fileservercredentials.h"
+#include "inputssettingswidget.h"
+#include "modellayout.h"
+#include "onewiresensorsdialog.h"
+#include "onewiresettingstable.h"
+#include "portdiscovery.h"
+#include "rxmmodbusdevicewidget.h"
+#include "scheduleeditor.h"
+#include "selectorlists.h"
+#include "settingsimage.h"
+#include "settingssaver.h"
+#include "sftpdialog.h"
+#include "statepanel.h"
+#include "tarnresources.h"
+#include "ui_mainwindow.h"
+#include "uilog.h"
+#include "userprompts.h"
+#include "windowtimings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTabBar>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <iterator>
+
+namespace {
+
+// Frequency bands offered by the band switches; bit i of the band mask is band kBandNumbers[i].
+constexpr int kBandNumbers[] = {1, 3, 5, 8, 20, 28};
+constexpr int kModbusRowCount = 10;
+constexpr int kOneWireSensorCount = 10;
+constexpr int kLogoWidth = 150;
+constexpr int kOneWireOrderId = 1154;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    initTarnResources();
+
+    // 1. flags, band names, the model type for queued signals
+    for (int i = 0; i < int(std::size(kBandNumbers)); ++i)
+        bandNames.insert(i, QStringLiteral("Band %1").arg(kBandNumbers[i]));
+    qRegisterMetaType<EDeviceType>("EDeviceType");
+
+    // 2. settings image defaults
+    clearSettingsImage();
+    applySettingDefaults();
+
+    // 3. the form
+    widgetsReady = true;
+    ui->setupUi(this);
+    ui->tabWidget->tabBar()->hide();
+    for (QGroupBox* block : {ui->networkWdg, ui->OneWireGroupBox, ui->Atdd1GroupBox,
+                             ui->commandsGroupBox})
+        ui->statesLayout->setAlignment(block, Qt::AlignTop);
+
+    // 4. language selector; nothing to disconnect yet
+    ui->AppLanguage->addItem(QStringLiteral("Russian"), 1);
+    ui->AppLanguage->addItem(QStringLiteral("English"), 2);
+    ui->DisconnectFromDeviceBtn->setEnabled(false);
+
+    // 5. the application starts in Russian
+    translation.load();
+    translation.setRussian(true);
+    ui->retranslateUi(this);
+
+    // 6. timers, link, firmware window and the window's pieces
+    stateTimer = new QTimer(this);
+    stateTimer->setObjectName(QStringLiteral("stateTimer"));
+    exchanger = new DeviceExchanger(this);
+    firmwareWindow = new FirmwareUpdWindow(this);
+    statePanel = new StatePanel(this, exchanger, this);
+    commands = new CommandPanel(this, exchanger, this);
+
+    // 7. DNS entry masks
+    ui->mainDnsEdit->setInputMask(QStringLiteral("000.000.000.000"));
+    ui->altDnsEdit->setInputMask(QStringLiteral("000.000.000.000"));
+
+    // 8. editors built in code
+    composeDynamicUi();
+
+    // 9.
+    makeConnections();
+
+    // 10.
+    fillSelectors();
+    updateComPorts();
+    ChangeDeviceType();
+
+    // 11.
+    portsTimer = new QTimer(this);
+    portsTimer->setObjectName(QStringLiteral("portsTimer"));
+    connect(portsTimer, &QTimer::timeout, this, &MainWindow::updateComPorts);
+    portsTimer->setInterval(windowTimings().portsRefresh);
+    portsTimer->start();
+
+    // 12.
+    codec = QTextCodec::codecForName("Windows-1251");
+    resize(1280, 800);
+    setMinimumSize(1024, 768);
+
+    // 13.
+    loadDirectories();
+
+    // 14.
+    ui->DeviceInfoBtn->animateClick(windowTimings().firstPageClick);
+    on_settingsTopicEnable_stateChanged(0);
+}
+
+MainWindow::~MainWindow()
+{
+    appSettings->setValue(QLatin1String(firmwareDirKey), firmwareDir);
+    appSettings->setValue(QLatin1String(settingsDirKey), settingsDir);
+    appSettings->save();
+    delete ui;
+}
+
+void MainWindow::composeDynamicUi()
+{
+    for (auto it = bandNames.cbegin(); it != bandNames.cend(); ++it) {
+        auto* box = new QCheckBox(it.value(), ui->RXM_BandConfigWidget);
+        box->setObjectName(ModelLayout::bandSwitchName(kBandNumbers[it.key()]));
+        ui->RXM_BandLayout->addWidget(box);
+        connect(box, &QCheckBox::stateChanged, this, &MainWindow::ChangeBackendSettings);
+        bandCheckBoxes.append(box);
+    }
+
+    QList<QLineEdit*> readDataFields;
+    for (int i = 0; i < kModbusRowCount; ++i) {
+        auto* row = new RXMModbusDeviceWidget(ui->modbusFunctions);
+        row->setObjectName(QStringLiteral("modbusRow%1").arg(i + 1));
+        ui->modbusFunctionsLayout->addWidget(row);
+        modbusRows.append(row);
+        readDataFields.append(row->readDataEdit());
+    }
+    statePanel->setModbusReadDataFields(readDataFields);
+    extendedModbus = new ExtendedModbusWidget(ui->modBusGroupBox);
+    ui->modbusLayout_2->addWidget(extendedModbus);
+
+    ScheduleEditor::compose(transmitScheduleUi, ui->serverTxScheduleGroup, true);
+    ScheduleEditor::compose(collectScheduleUi, ui->serverCollectScheduleGroup, false);
+
+    inputsWidget = new InputsSettingsWidget(ui->inputsSettingsGroup);
+    ui->inputsSettingsLayout->addWidget(inputsWidget);
+
+    oneWireTable = new OneWireSettingsTable(ui->oneWireGB);
+    ui->oneWireGBLayout->addWidget(oneWireTable);
+    on_ext1WireEnable_stateChanged(0);
+
+    binding.addEditor([this] { inputsWidget->loadSettings(); },
+                      [this] { inputsWidget->storeSettings(); });
+    binding.addEditor([this] { oneWireTable->loadThresholds(); },
+                      [this] { oneWireTable->storeThresholds(); });
+    binding.addEditor(
+        [this] { ScheduleEditor::loadFromImage(transmitScheduleUi, collectScheduleUi); },
+        [this] { ScheduleEditor::storeToImage(transmitScheduleUi, collectScheduleUi); });
+}
+
+void MainWindow::makeConnections()
+{
+    connect(ui->AppLanguage, &QComboBox::currentTextChanged, this, &MainWindow::ChangeLanguage);
+    connect(ui->DeviceModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MainWindow::ChangeDeviceType);
+
+    connect(ui->DeviceInfoBtn, &QPushButton::clicked, this, &MainWindow::SetDevinfo);
+    connect(ui->SettingsButton, &QPushButton::clicked, this, &MainWindow::SetSettings);
+    connect(ui->DeviceButton, &QPushButton::clicked, this, &MainWindow::SetDevice);
+    connect(ui->ModBusSettingsButton, &QPushButton::clicked, this, &MainWindow::SetModBus);
+    connect(ui->OneWireSettingsButton, &QPushButton::clicked, this, &MainWindow::SetOneWire);
+
+    connect(ui->addOneSesorsButton, &QPushButton::clicked, this,
+            &MainWindow::SwitchOneWireAutoAddMode);
+    connect(ui->OneWireDeleteAllSensorsBtn, &QPushButton::clicked, this,
+            &MainWindow::OneWireDeleteAllSensors);
+    connect(ui->RegisterButton, &QPushButton::clicked, this, &MainWindow::ForceGsmReg);
+    connect(ui->DisconnectNetworkButton, &QPushButton::clicked, this, &MainWindow::ForceGsmDeReg);
+    connect(ui->SendButton, &QPushButton::clicked, this, &MainWindow::ForceMQTTConnection);
+
+    // Every editor of the pages writes the image when it changes; the group box and the editors
+    // outside the usual widget types are added by name.
+    connectEditorChanges(ui->tabWidget, this, &MainWindow::ChangeBackendSettings);
+    connect(ui->dnsGroupBox, &QGroupBox::toggled, this, &MainWindow::ChangeBackendSettings,
+            Qt::UniqueConnection);
+
+    connect(ui->AddbbDataButton, &QPushButton::clicked, this, &MainWindow::ForceAddDataToBb);
+    connect(ui->DownloadSettingsBtn, &QPushButton::clicked, exchanger,
+            &DeviceExchanger::LoadSettings);
+    connect(ui->ApplySettingsBtn, &QPushButton::clicked, this, &MainWindow::saveSettingsToDevice);
+    connect(this, &MainWindow::saveSettings, exchanger, &DeviceExchanger::SaveSettings);
+    connect(ui->ConnectToDeviceBtn, &QPushButton::clicked, this,
+            &MainWindow::StartDeviceConnection);
+    connect(ui->DisconnectFromDeviceBtn, &QPushButton::clicked, this,
+            &MainWindow::StopDeviceConnection);
+
+    connect(exchanger, &DeviceExchanger::SettingsLoaded, this, [this] { settingsLoaded = true; });
+    connect(exchanger, &DeviceExchanger::DeviceConnected, this, &MainWindow::DeviceConnected);
+    connect(exchanger, &DeviceExchanger::DeviceDisconnected, this,
+            &MainWindow::DeviceDisconnected);
+    connect(exchanger, &DeviceExchanger::PrintfReceived, this, &MainWindow::PrintfReceived);
+    connect(exchanger, &DeviceExchanger::StateLoaded, this, &MainWindow::UpdateStateWidgets);
+    connect(exchanger, &DeviceExchanger::SettingsLoaded, this,
+            &MainWindow::ChangeFrontendSettings);
+    connect(exchanger, &DeviceExchanger::InfoMessage, this, &MainWindow::InfoMessage);
+    connect(exchanger, &DeviceExchanger::ErrorMessage, this, &MainWindow::ErrorMessage);
+    connect(exchanger, &DeviceExchanger::ExchangeError, this, &MainWindow::DeviceExchangerError);
+    connect(exchanger, &DeviceExchanger::FWUpdMessage, firmwareWindow, &FirmwareUpdWindow::SetText);
+    connect(exchanger, &DeviceExchanger::FWUpdPercent, firmwareWindow,
+            &FirmwareUpdWindow::SetPercentage);
+    connect(exchanger, &DeviceExchanger::correctPin, this, &MainWindow::pinCorrect);
+    connect(stateTimer, &QTimer::timeout, exchanger, &DeviceExchanger::LoadState);
+
+    connect(statePanel, &StatePanel::oneWireValuesChanged, oneWireTable,
+            &OneWireSettingsTable::updateTemperatures);
+    connect(statePanel, &StatePanel::extendedModbusValuesChanged, extendedModbus,
+            &ExtendedModbusWidget::refreshValues);
+    connect(commands, &CommandPanel::stateChanged, this, &MainWindow::UpdateStateWidgets);
+}
+
+void MainWindow::loadDirectories()
+{
+    appSettings = new SettingsSaver(QLatin1String(configFileName), this);
+    appSettings->load();
+    QVariant value;
+    if (appSettings->getValue(QLatin1String(firmwareDirKey), value))
+        firmwareDir = value.toString();
+    if (appSettings->getValue(QLatin1String(settingsDirKey), value))
+        settingsDir = value.toString();
+}
+
+// ------------------------------------------------------------------ connection flow
+
+void MainWindow::StartDeviceConnection()
+{
+    exchanger->SearchDevice(currentDeviceType == WQ ? ui->deviceCom->currentText() : QString());
+}
+
+void MainWindow::StopDeviceConnection() { exchanger->Disconnect(); }
+
+void MainWindow::DeviceConnected(EDeviceType device)
+{
+    connected = true;
+    deviceChanged = currentDeviceType != device;
+    currentDeviceType = device;
+
+    const int index = ui->DeviceModel->findData(int(device));
+    if (index >= 0)
+        ui->DeviceModel->setCurrentIndex(index);
+    else
+        qCWarning(lcUi) << "connected device model not in the list:" << int(device);
+    ui->DeviceModel->setEnabled(false);
+
+    ui->DisconnectFromDeviceBtn->setEnabled(true);
+    ui->ConnectToDeviceBtn->setEnabled(false);
+
+    stateTimer->start(windowTimings().statePoll);
+    exchanger->LoadState();
+    portsTimer->stop();
+}
+
+void MainWindow::DeviceDisconnected()
+{
+    commands->deviceDisconnected();
+    pinAccepted = false;
+    connected = false;
+    stateTimer->stop();
+    ui->DeviceModel->setEnabled(true);
+    ui->DisconnectFromDeviceBtn->setEnabled(false);
+    ui->ConnectToDeviceBtn->setEnabled(true);
+    portsTimer->start();
+}
+
+void MainWindow::PrintfReceived(QString data)
+{
+    const int carriageReturn = data.indexOf(QLatin1Char('\r'));
+    if (carriageReturn >= 0)
+        data.remove(carriageReturn, 1);
+    for (QPlainTextEdit* console : {ui->DeviceOutput, ui->DeviceOutput2, ui->DeviceOutput2_2}) {
+        console->moveCursor(QTextCursor::End);
+        console->insertPlainText(data);
+        console->moveCursor(QTextCursor::End);
+    }
+}
+
+void MainWindow::InfoMessage(QString text)
+{
+    userPrompts().showNonModalMessage(this, QMessageBox::Information, tr("Information"), text);
+}
+
+void MainWindow::ErrorMessage(QString text)
+{
+    userPrompts().showNonModalMessage(this, QMessageBox::Critical, tr("Error"), text);
+}
+
+void MainWindow::DeviceExchangerError(QString error)
+{
+    userPrompts().showMessage(this, QMessageBox::Critical, tr("Error"), error);
+}
+
+void MainWindow::saveSettingsToDevice()
+{
+    if (checkSettingsReadyToSave()) {
+        emit saveSettings();
+        return;
+    }
+    userPrompts().showMessage(this, QMessageBox::Critical, tr("Error"),
+                              tr("No settings specified. Read the settings before saving!"));
+}
+
+bool MainWindow::checkSettingsReadyToSave() { return settingsLoaded && !deviceChanged; }
+
+void MainWindow::updateComPorts()
+{
+    QStringList names;
+    for (const PortCandidate& port : listSerialPorts())
+        names.append(port.portName);
+    if (names == knownPorts)
+        return;
+    qCDebug(lcUi) << "updating ports";
+    knownPorts = names;
+    ui->deviceCom->clear();
+    ui->deviceCom->addItems(names);
+}
+
+// ------------------------------------------------------------------ pages
+
+void MainWindow::selectPage(int page)
+{
+    ui->tabWidget->setCurrentIndex(page);
+    QPushButton* const buttons[] = {ui->DeviceInfoBtn, ui->SettingsButton, ui->ModBusSettingsButton,
+                                    ui->OneWireSettingsButton, ui->DeviceButton};
+    if (page >= 0 && page < int(std::size(buttons)))
+        buttons[page]->setChecked(true);
+}
+
+void MainWindow::SetDevinfo() { ui->tabWidget->setCurrentIndex(0); }
+void MainWindow::SetSettings() { ui->tabWidget->setCurrentIndex(1); }
+void MainWindow::SetModBus() { ui->tabWidget->setCurrentIndex(2); }
+void MainWindow::SetOneWire() { ui->tabWidget->setCurrentIndex(3); }
+void MainWindow::SetDevice() { ui->tabWidget->setCurrentIndex(4); }
+
+// ------------------------------------------------------------------ layout and language
+
+void MainWindow::ChangeLanguage(QString lang)
+{
+    translation.setRussian(lang.toLower().contains(QLatin1String("russian")));
+    ui->retranslateUi(this);
+    ScheduleEditor::translate(transmitScheduleUi, true);
+    ScheduleEditor::translate(collectScheduleUi, false);
+    ChangeDeviceType();
+}
+
+void MainWindow::ChangeDeviceType()
+{
+    currentDeviceType = uint8_t(ui->DeviceModel->currentData().toInt());
+    qCDebug(lcUi) << "Current device" << currentDeviceType << "changed:" << deviceChanged;
+    fillSelectors();
+
+    const ModelLayout::Extras extras = ModelLayout::apply(this, currentDeviceType);
+    if (extras.inputs >= 0)
+        inputsWidget->setInputCount(extras.inputs);
+    if (extras.refreshOperationMode)
+        on_operationModeComboBox_currentIndexChanged(0);
+}
+
+void MainWindow::fillSelectors()
+{
+    const int page = ui->tabWidget->currentIndex();
+    widgetsReady = false;
+
+    setWindowTitle(tr("Tarn NB-IoT configurator ") + QLatin1String(appVersion));
+    showLogo();
+
+    ui->DeviceModel->blockSignals(true);
+    const int modelIndex = ui->DeviceModel->currentIndex();
+    ui->DeviceModel->clear();
+    for (EDeviceType type : allDeviceTypes())
+        ui->DeviceModel->addItem(deviceSelectorName(type), int(type));
+    if (modelIndex >= 0)
+        ui->DeviceModel->setCurrentIndex(modelIndex);
+
+    SelectorLists::fill(this, currentDeviceType);
+
+    widgetsReady = true;
+    ChangeFrontendSettings();
+
+    selectPage(ModelLayout::restoredPage(page, currentDeviceType));
+    ui->DeviceModel->blockSignals(false);
+
+    ScheduleEditor::fillTypes(transmitScheduleUi.typeCombo);
+    ScheduleEditor::fillTypes(collectScheduleUi.typeCombo);
+    ScheduleEditor::loadFromImage(transmitScheduleUi, collectScheduleUi);
+}
+
+void MainWindow::showLogo()
+{
+    const QPixmap logo(tr(":/icons/Tarn_logo_en.png"));
+    ui->TarnLogo->setPixmap(logo.scaledToWidth(kLogoWidth, Qt::SmoothTransformation));
+    ui->TarnLogo->setFixedWidth(kLogoWidth);
+    ui->TarnLogo->setScaledContents(true);
+}
+
+// ------------------------------------------------------------------ settings editor
+
+void MainWindow::ChangeFrontendSettings()
+{
+    widgetsReady = false;
+    binding.load();
+    widgetsReady = true;
+}
+
+void MainWindow::ChangeBackendSettings()
+{
+    if (!widgetsReady)
+        return;
+    qCDebug(lcUi) << "change settings";
+    binding.store();
+}
+
+void MainWindow::on_operationModeComboBox_currentIndexChanged(int)
+{
+    const bool transparent = ui->operationModeComboBox->currentData().toInt() == 2;
+    for (QWidget* w : {ui->colPeriodWidget, ui->transmissionPeriodWidget, ui->timeZoneWidget,
+                       static_cast<QWidget*>(ui->topicNameLabel),
+                       static_cast<QWidget*>(ui->clientNameLabel),
+                       static_cast<QWidget*>(ui->MQTTTopicName),
+                       static_cast<QWidget*>(ui->MQTTClientName), ui->authGroup})
+        w->setEnabled(!transparent);
+    const uint8_t selected = uint8_t(ui->DeviceModel->currentData().toInt());
+    if (selected == RXC || selected == RXC_GSM || currentDeviceType == RXC_R2)
+        ui->mqttQosSettings->setEnabled(!transparent);
+    ui->sesTimeoutWidget->setEnabled(transparent);
+}
+
+void MainWindow::on_settingsTopicEnable_stateChanged(int)
+{
+    const bool enabled = ui->settingsTopicEnable->isChecked();
+    ui->mqttSetAuthGroup->setEnabled(enabled);
+    ui->mqttSetWidget->setEnabled(enabled);
+}
+
+void MainWindow::on_ext1WireEnable_stateChanged(int state)
+{
+    oneWireTable->setEnabled(state != 0);
+    ui->oneWireControls->setEnabled(state != 0);
+    if (state != 0 && connected && currentDeviceType == RXE)
+        ui->extModbusEnable->setChecked(false);
+}
+
+// ------------------------------------------------------------------ state, commands, dialogs
+
+void MainWindow::UpdateStateWidgets() { statePanel->UpdateStateWidgets(); }
+
+void MainWindow::pinCorrect()
+{
+    commands->pinCorrect();
+    pinAccepted = true;
+}
+
+void MainWindow::runCommandButton(const char* objectName)
+{
+    commands->buttonClicked(QLatin1String(objectName));
+}
+
+void MainWindow::ForceGsmReg() { runCommandButton("RegisterButton"); }
+void MainWindow::ForceGsmDeReg() { runCommandButton("DisconnectNetworkButton"); }
+void MainWindow::ForceMQTTConnection() { runCommandButton("SendButton"); }
+void MainWindow::ForceAddDataToBb() { runCommandButton("AddbbDataButton"); }
+void MainWindow::SwitchOneWireAutoAddMode() { runCommandButton("addOneSesorsButton"); }
+void MainWindow::OneWireDeleteAllSensors() { runCommandButton("OneWireDeleteAllSensorsBtn"); }
+void MainWindow::PollConnectedMeters() { commands->sendCommand(SI_CMD_POLL_METERS); }
+void MainWindow::on_clearBBButton_clicked() { runCommandButton("clearBBButton"); }
+void MainWindow::on_pulseReset1Button_clicked() { runCommandButton("pulseReset1Button"); }
+void MainWindow::on_pulseReset2Button_clicked() { runCommandButton("pulseReset2Button"); }
+void MainWindow::on_pulseReset3Button_clicked() { runCommandButton("pulseReset3Button"); }
+void MainWindow::on_pulseReset4Button_clicked() { runCommandButton("pulseReset4Button"); }
+void MainWindow::on_pulseReset5Button_clicked() { runCommandButton("pulseReset5Button"); }
+void MainWindow::on_pulseReset6Button_clicked() { runCommandButton("pulseReset6Button"); }
+void MainWindow::on_resetBlockButton_clicked() { runCommandButton("resetBlockButton"); }
+void MainWindow::on_modbusPollButton_clicked() { runCommandButton("modbusPollButton"); }
+void MainWindow::on_addAllSesorsButton_clicked() { runCommandButton("addAllSesorsButton"); }
+void MainWindow::on_sendPswdBtn_clicked() { commands->sendPassword(); }
+void MainWindow::on_keldaPassVision_clicked() { commands->togglePasswordEcho(); }
+void MainWindow::on_changeWmxSnBtn_clicked() { commands->changeSerialNumber(); }
+void MainWindow::on_changeWmxVerifBtn_clicked() { commands->changeInspectionDate(); }
+
+void MainWindow::on_UpdateFirmwareBtn_clicked()
+{
+    FirmwareUploadFlow(*exchanger, this).start(firmwareDir);
+}
+
+void MainWindow::on_ftpButton_clicked()
+{
+    if (!fileServer) {
+        fileServer = new SftpDialog(this);
+        fileServer->setWindowFlag(Qt::Window);
+        fileServer->setCredentials(FileServerCredentials([this](const QString& key) {
+            QVariant value;
+            return appSettings->getValue(key, value) ? value : QVariant();
+        }));
+    }
+    fileServer->show();
+    fileServer->raise();
+    fileServer->activateWindow();
+}
+
+void MainWindow::on_editOneWireSensors_clicked()
+{
+    OneWireSensorsDialog dialog(this, kOneWireSensorCount);
+    connect(exchanger, &DeviceExchanger::StateLoaded, &dialog,
+            &OneWireSensorsDialog::updateTemperatures);
+    if (userPrompts().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QVector<int> order = dialog.newIndexes();
+    qCDebug(lcUi) << "new indexes" << order;
+    for (int i = 0; i < order.size() && i < int(sizeof(settingsImage.oneWireOrder)); ++i)
+        settingsImage.oneWireOrder[i] = uint8_t(order.at(i));
+    exchanger->clearQueue();
+    exchanger->setParam(kOneWireOrderId);
+    UpdateStateWidgets();
+    oneWireTable->updateIndexes();
+    qCDebug(lcUi) << "1-wire indexes updated";
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "apptranslation.h"
+#include "devicetypes.h"
+#include "serverscheduleui.h"
+#include "settingsbinding.h"
+
+#include <QCheckBox>
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class CommandPanel;
+class DeviceExchanger;
+class ExtendedModbusWidget;
+class FirmwareUpdWindow;
+class InputsSettingsWidget;
+class OneWireSettingsTable;
+class QTextCodec;
+class QTimer;
+class RXMModbusDeviceWidget;
+class SettingsSaver;
+class SftpDialog;
+class StatePanel;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The configurator's one window. It wires the form, the device link and the window's pieces
+// (layout tables, state panel, command panel, editors) together; the work itself lives in those
+// pieces, and the slots here are their entry points.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Read-only views for the start-up code and tests.
+    DeviceExchanger* deviceExchanger() const { return exchanger; }
+    bool isDeviceConnected() const { return connected; }
+    bool areSettingsLoaded() const { return settingsLoaded; }
+    bool isDeviceChanged() const { return deviceChanged; }
+    bool isPinAccepted() const { return pinAccepted; }
+    bool areWidgetsReady() const { return widgetsReady; }
+
+signals:
+    void saveSettings();
+
+public slots:
+    void StartDeviceConnection();
+    void StopDeviceConnection();
+    void DeviceConnected(EDeviceType device);
+    void DeviceDisconnected();
+    void PrintfReceived(QString data);
+    void InfoMessage(QString text);
+    void ErrorMessage(QString text);
+    void DeviceExchangerError(QString error);
+    void saveSettingsToDevice();
+    bool checkSettingsReadyToSave();
+
+    void SetDevinfo();
+    void SetSettings();
+    void SetModBus();
+    void SetOneWire();
+    void SetDevice();
+
+    void updateComPorts();
+    void ChangeLanguage(QString lang);
+    void ChangeDeviceType();
+    void ChangeFrontendSettings();
+    void ChangeBackendSettings();
+
+    void UpdateStateWidgets();
+    void pinCorrect();
+
+    // Device commands (the command panel holds the codes).
+    void ForceGsmReg();
+    void ForceGsmDeReg();
+    void ForceMQTTConnection();
+    void ForceAddDataToBb();
+    void SwitchOneWireAutoAddMode();
+    void OneWireDeleteAllSensors();
+    void PollConnectedMeters();
+
+    // Connected by object name when the form is built.
+    void on_UpdateFirmwareBtn_clicked();
+    void on_ftpButton_clicked();
+    void on_clearBBButton_clicked();
+    void on_pulseReset1Button_clicked();
+    void on_pulseReset2Button_clicked();
+    void on_pulseReset3Button_clicked();
+    void on_pulseReset4Button_clicked();
+    void on_pulseReset5Button_clicked();
+    void on_pulseReset6Button_clicked();
+    void on_resetBlockButton_clicked();
+    void on_modbusPollButton_clicked();
+    void on_addAllSesorsButton_clicked();
+    void on_sendPswdBtn_clicked();
+    void on_keldaPassVision_clicked();
+    void on_changeWmxSnBtn_clicked();
+    void on_changeWmxVerifBtn_clicked();
+    void on_editOneWireSensors_clicked();
+    void on_operationModeComboBox_currentIndexChanged(int index);
+    void on_settingsTopicEnable_stateChanged(int state);
+    void on_ext1WireEnable_stateChanged(int state);
+
+private:
+    void composeDynamicUi();
+    void makeConnections();
+    void fillSelectors();
+    void showLogo();
+    void selectPage(int page);
+    void loadDirectories();
+    void runCommandButton(const char* objectName);
+
+    Ui::MainWindow* ui;
+    DeviceExchanger* exchanger = nullptr;
+    FirmwareUpdWindow* firmwareWindow = nullptr;
+    QTimer* stateTimer = nullptr;
+    QTimer* portsTimer = nullptr;
+    AppTranslation translation;
+    bool connected = false;
+    bool widgetsReady = false;
+    bool settingsLoaded = false;
+    bool deviceChanged = false;
+    bool pinAccepted = false;
+
+    InputsSettingsWidget* inputsWidget = nullptr;
+    OneWireSettingsTable* oneWireTable = nullptr;
+    ExtendedModbusWidget* extendedModbus = nullptr;
+    QList<RXMModbusDeviceWidget*> modbusRows;
+    QList<QCheckBox*> bandCheckBoxes;
+    QMap<int, QString> bandNames;
+    ServerScheduleUi transmitScheduleUi;
+    ServerScheduleUi collectScheduleUi;
+
+    SettingsSaver* appSettings = nullptr;
+    QString firmwareDir;
+    QString settingsDir;
+    QTextCodec* codec = nullptr;
+    QStringList knownPorts;
+
+    SettingsBinding binding;
+    StatePanel* statePanel = nullptr;
+    CommandPanel* commands = nullptr;
+    SftpDialog* fileServer = nullptr;
+};

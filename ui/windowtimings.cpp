@@ -1,0 +1,7 @@
+#include "windowtimings.h"
+
+WindowTimings& windowTimings()
+{
+    static WindowTimings timings;
+    return timings;
+}
