@@ -8,10 +8,15 @@
 #include "scheduleeditor.h"
 #include "settingsimage.h"
 
+#ifdef TARN_SHOTS_WITH_RESOURCES
+#include "tarnresources.h"
+#endif
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLayout>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -24,8 +29,13 @@ QDir g_folder;
 
 void shoot(QWidget* widget, const QString& name)
 {
+    // Laid out at its preferred size: adjustSize() would cap a window at two thirds of the
+    // small offscreen screen.
     widget->show();
-    widget->adjustSize();
+    QApplication::processEvents();
+    if (widget->layout())
+        widget->layout()->activate();
+    widget->resize(widget->sizeHint());
     QApplication::processEvents();
     const QString path = g_folder.filePath(name + ".png");
     if (!widget->grab().save(path))
@@ -79,6 +89,9 @@ void sampleImage()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+#ifdef TARN_SHOTS_WITH_RESOURCES
+    initTarnResources(); // the pulse picture and the arrow icons
+#endif
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, Qt::white);

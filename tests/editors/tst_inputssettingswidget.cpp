@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <cstring>
 
@@ -199,6 +200,24 @@ private slots:
 
         widget.setInputCount(6);
         QVERIFY(!child<QWidget>(widget, "inputLessPeriod6")->isHidden());
+    }
+
+    void hiddenRowsGiveRoomBack()
+    {
+        // In a group, as in the window: the group follows the visible rows both ways.
+        QWidget group;
+        auto* widget = new InputsSettingsWidget;
+        (new QVBoxLayout(&group))->addWidget(widget);
+        group.show();
+        QCoreApplication::processEvents();
+        const int sixRows = group.sizeHint().height();
+        widget->setInputCount(2);
+        QCoreApplication::processEvents();
+        const int twoRows = group.sizeHint().height();
+        QVERIFY2(twoRows < sixRows, qPrintable(QString("%1 %2").arg(twoRows).arg(sixRows)));
+        widget->setInputCount(6);
+        QCoreApplication::processEvents();
+        QCOMPARE(group.sizeHint().height(), sixRows);
     }
 
     void unlistedPeriod()

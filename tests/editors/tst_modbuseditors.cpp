@@ -330,6 +330,27 @@ private slots:
         QCOMPARE(labels, QStringList({"Function:", "Address:", "Read data:"}));
     }
 
+    void languageChangeReappliesTexts()
+    {
+        RXMModbusDeviceWidget row;
+        select(row.functionSelector(), 3);
+        QLabel* label = row.findChild<QLabel*>();
+        label->setText("x");
+        row.functionSelector()->setItemText(3, "x");
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&row, &change);
+        QCOMPARE(label->text(), QString("Function:"));
+        QCOMPARE(row.functionSelector()->currentText(), QString("Read Holding Registers (0x03)"));
+
+        ExtendedModbusWidget table;
+        select(table.formatSelector(4), 7);
+        table.formatSelector(4)->setItemText(6, "x");
+        table.countSpin(4)->setToolTip("x");
+        QCoreApplication::sendEvent(&table, &change);
+        QCOMPARE(table.formatSelector(4)->currentText(), QString("Float BADC"));
+        QCOMPARE(table.countSpin(4)->toolTip(), QString("Number of readable registers"));
+    }
+
     void hexDecTyping()
     {
         HexDecEdit edit;

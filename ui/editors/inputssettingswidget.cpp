@@ -132,7 +132,9 @@ InputsSettingsWidget::InputsSettingsWidget(QWidget* parent)
     buildHeader();
     for (int input = 0; input < kInputCount; ++input)
         buildRow(input);
+    // Spare room goes right of and below the rows, never between them.
     m_grid->setColumnStretch(ColumnCount, 1);
+    m_grid->setRowStretch(kHeaderRows + kInputCount, 1);
     retranslate();
     for (int input = 0; input < kInputCount; ++input)
         updateRowState(input);
@@ -180,6 +182,7 @@ void InputsSettingsWidget::buildRow(int input)
     const QString n = QString::number(input + 1);
     InputRow row;
     row.label = new QLabel(this);
+    row.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row.label->setObjectName("inputLabel" + n);
     row.mode = makeCombo(this, "inputMode" + n);
     row.guardEdge = makeCombo(this, "inputGuard" + n);

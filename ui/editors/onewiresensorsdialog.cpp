@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -11,6 +12,19 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The arrow icons come with the application's resources; without them an arrow sign stands in.
+void setArrow(QPushButton* button, const QString& icon, QChar sign)
+{
+    if (QFile::exists(icon))
+        button->setIcon(QIcon(icon));
+    else
+        button->setText(sign);
+}
+
+} // namespace
 
 OneWireSensorsDialog::OneWireSensorsDialog(QWidget* parent, int sensorCount)
     : QDialog(parent), m_model(new OneWireSensorsModel(this, sensorCount)),
@@ -50,9 +64,9 @@ OneWireSensorsDialog::OneWireSensorsDialog(QWidget* parent, int sensorCount)
     grid->addWidget(m_view, 1, 0);
 
     m_up->setObjectName("oneWireUpButton");
-    m_up->setIcon(QIcon("://icons/up-arrow.png"));
+    setArrow(m_up, "://icons/up-arrow.png", QChar(0x2191));
     m_down->setObjectName("oneWireDownButton");
-    m_down->setIcon(QIcon("://icons/down-arrow.png"));
+    setArrow(m_down, "://icons/down-arrow.png", QChar(0x2193));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_up);
     buttons->addWidget(m_down);

@@ -37,11 +37,13 @@ RXMModbusDeviceWidget::RXMModbusDeviceWidget(QWidget* parent)
     m_address->setObjectName("modbusAddress");
     m_readData->setObjectName("modbusReadData");
 
+    m_address->setMinimumWidth(50);
     m_address->setMaximumWidth(50);
     m_address->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]\\d{0,4}"), m_address));
     m_readData->setReadOnly(true);
-    m_readData->setMaximumWidth(70);
+    // Wide enough for "0x0000" whatever the font.
+    m_readData->setFixedWidth(m_readData->fontMetrics().horizontalAdvance("0x0000") + 16);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -74,6 +74,13 @@ QWidget* makePage(QWidget* parent, QVBoxLayout* editorLayout, const QString& nam
     return page;
 }
 
+// Spare width goes to a last, empty column, so the boxes stay together on the left and rows
+// spanning the page do not spread them.
+void endBoxColumns(QGridLayout* grid, int boxColumns)
+{
+    grid->setColumnStretch(boxColumns, 1);
+}
+
 // "Uncheck all" while the button is down, "Check all" while it is up.
 void retitleCheckAll(QPushButton* button)
 {
@@ -168,6 +175,7 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
         forms.hourChecks.append(makeCheck(forms.dailyPage, QString("hourCheck%1").arg(h), text));
         grid->addWidget(forms.hourChecks.last(), h / kHourColumns, h % kHourColumns);
     }
+    endBoxColumns(grid, kHourColumns);
     forms.dailyCheckAll = addCheckAll(forms.dailyPage, grid, "dailyCheckAll", forms.hourChecks);
 
     forms.monthlyPage = makePage(parent, layout, "monthlyPage", grid);
@@ -176,6 +184,7 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
             makeCheck(forms.monthlyPage, QString("dayCheck%1").arg(d), QString("%1").arg(d)));
         grid->addWidget(forms.dayChecks.last(), (d - 1) / kDayColumns, (d - 1) % kDayColumns);
     }
+    endBoxColumns(grid, kDayColumns);
     forms.lastDayCheck = makeCheck(forms.monthlyPage, "lastDayCheck");
     grid->addWidget(forms.lastDayCheck, grid->rowCount(), 0, 1, grid->columnCount());
     addHourRow(forms.monthlyPage, grid, "monthly", forms.labels.monthlyHour, forms.monthlyHour,
@@ -189,6 +198,7 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
             makeCheck(forms.weeklyPage, QString("weekdayCheck%1").arg(w + 1)));
         grid->addWidget(forms.weekdayChecks.last(), 0, w);
     }
+    endBoxColumns(grid, kWeekdays);
     addHourRow(forms.weeklyPage, grid, "weekly", forms.labels.weeklyHour, forms.weeklyHour,
                forms.weeklyRandom);
     forms.weeklyCheckAll =
@@ -201,6 +211,7 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
             makeCheck(forms.hourlyPage, QString("minuteCheck%1").arg(5 * i), text));
         grid->addWidget(forms.minuteChecks.last(), 0, i);
     }
+    endBoxColumns(grid, kFiveMinuteSlots);
     forms.hourlyCheckAll =
         addCheckAll(forms.hourlyPage, grid, "hourlyCheckAll", forms.minuteChecks);
 
