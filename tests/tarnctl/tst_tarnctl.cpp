@@ -48,7 +48,8 @@ class TestTarnctl : public QObject
     {
         QStringList all{"--port", device.slavePath(), "--timeout", "300"};
         if (device.model() == 36)
-            all << "--model" << "36";
+            all << "--model"
+                << "36";
         return all + args;
     }
 
@@ -131,8 +132,13 @@ private slots:
         QCOMPARE(fromFile.status, 0);
         const Run fromDevice = tarnctl(withDevice(device, {"json"}));
         QCOMPARE(fromDevice.status, 0);
-        QVERIFY(fromFile.out.endsWith("}\n"));
-        QCOMPARE(fromFile.out, fromDevice.out.section('\n', -2) + "\n");
+        QVERIFY(fromFile.out.startsWith("{") && fromFile.out.endsWith("}\n"));
+        QString deviceJson;
+        for (const QString& line : fromDevice.out.split('\n')) {
+            if (line.startsWith('{'))
+                deviceJson = line + "\n";
+        }
+        QCOMPARE(fromFile.out, deviceJson);
 
         QFile bad(dir.filePath("bad.tlsf"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -159,7 +165,7 @@ private slots:
         QFETCH(int, model);
         QFETCH(QString, command);
         QFETCH(int, code);
-        DeviceEmulator device(uint8_t(model));
+        DeviceEmulator device{uint8_t(model)};
         QVERIFY(device.start());
         const Run run = tarnctl(withDevice(device, {"command", command}));
         QCOMPARE(run.status, 0);
@@ -184,7 +190,7 @@ private slots:
         QFETCH(int, model);
         QFETCH(QString, password);
         QFETCH(int, status);
-        DeviceEmulator device(uint8_t(model));
+        DeviceEmulator device{uint8_t(model)};
         device.setAccessPassword(0x00FF);
         QVERIFY(device.start());
         QCOMPARE(tarnctl(withDevice(device, {"password", password})).status, status);

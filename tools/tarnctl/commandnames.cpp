@@ -18,7 +18,8 @@ const CommandEntry kCommands[] = {
     {SI_CMD_RESET_PULSE_2, "reset-pulse-2", "SI_CMD_RESET_PULSE_2", "reset pulse counter 2"},
     {SI_CMD_RESET_PULSE_3, "reset-pulse-3", "SI_CMD_RESET_PULSE_3", "reset pulse counter 3"},
     {SI_CMD_RESET_PULSE_4, "reset-pulse-4", "SI_CMD_RESET_PULSE_4", "reset pulse counter 4"},
-    {SI_CMD_ONEWIRE_AUTO_ADD, "onewire-add-one", "SI_CMD_ONEWIRE_AUTO_ADD", "add one 1-Wire sensor"},
+    {SI_CMD_ONEWIRE_AUTO_ADD, "onewire-add-one", "SI_CMD_ONEWIRE_AUTO_ADD",
+     "add one 1-Wire sensor"},
     {SI_CMD_ONEWIRE_DELETE_ALL, "onewire-delete-all", "SI_CMD_ONEWIRE_DELETE_ALL",
      "delete all 1-Wire sensors"},
     {SI_CMD_FORCE_MQTT, "force-mqtt", "SI_CMD_FORCE_MQTT", "send data now (MQTT session)"},
@@ -57,8 +58,8 @@ int parseCommand(const QString& text)
     if (isNumber)
         return code >= 0 && code <= 255 ? code : -1;
     for (const CommandEntry& entry : kCommands) {
-        if (text.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0
-            || text.compare(QLatin1String(entry.enumName), Qt::CaseInsensitive) == 0)
+        if (text.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0 ||
+            text.compare(QLatin1String(entry.enumName), Qt::CaseInsensitive) == 0)
             return entry.code;
     }
     return -1;

@@ -45,11 +45,13 @@ bool hasPending(DeviceExchanger& link, ERequestKind kind)
 int runPorts(QTextStream& out)
 {
     for (const PortCandidate& port : listSerialPorts()) {
-        const bool device = port.hasUsbIdentity && port.vendorId == kDeviceVendorId
-                            && port.productId == kDeviceProductId;
+        const bool device = port.hasUsbIdentity && port.vendorId == kDeviceVendorId &&
+                            port.productId == kDeviceProductId;
         out << port.systemLocation;
         if (port.hasUsbIdentity)
-            out << QStringLiteral(" %1:%2").arg(port.vendorId, 4, 16, QChar('0')).arg(port.productId, 4, 16, QChar('0'));
+            out << QStringLiteral(" %1:%2")
+                       .arg(port.vendorId, 4, 16, QChar('0'))
+                       .arg(port.productId, 4, 16, QChar('0'));
         else
             out << " -";
         if (device)
@@ -155,12 +157,11 @@ int runWrite(const CtlOptions& options, const QString& file, bool force, QTextSt
                              if (text == DeviceExchanger::tr("Device settings applied"))
                                  session.finish(CtlOk);
                          });
-        QObject::connect(&session.link(), &DeviceExchanger::ErrorMessage, &session,
-                         [&](const QString& text) {
-                             session.finish(text == DeviceExchanger::tr("Access denied")
-                                                ? CtlRefused
-                                                : CtlDeviceFailure);
-                         });
+        QObject::connect(
+            &session.link(), &DeviceExchanger::ErrorMessage, &session, [&](const QString& text) {
+                session.finish(text == DeviceExchanger::tr("Access denied") ? CtlRefused
+                                                                            : CtlDeviceFailure);
+            });
         session.link().LoadSettings();
     });
 }
@@ -242,8 +243,7 @@ int runPassword(const CtlOptions& options, const QString& password, QTextStream&
     });
 }
 
-int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out,
-                QTextStream& err)
+int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out, QTextStream& err)
 {
     QFile firmware(file);
     if (!firmware.open(QIODevice::ReadOnly)) {

@@ -22,5 +22,4 @@ int runCommand(const CtlOptions& options, const QString& command, QTextStream& o
                QTextStream& err);
 int runPassword(const CtlOptions& options, const QString& password, QTextStream& out,
                 QTextStream& err);
-int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out,
-                QTextStream& err);
+int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out, QTextStream& err);

@@ -14,15 +14,12 @@ CtlSession::CtlSession(QTextStream& out, QTextStream& err, QObject* parent)
     stateTimer.setInterval(kStatePollInterval);
     connect(&stateTimer, &QTimer::timeout, &exchanger, &DeviceExchanger::LoadState);
 
-    connect(&exchanger, &DeviceExchanger::InfoMessage, this, [this](const QString& text) {
-        output << text << Qt::endl;
-    });
-    connect(&exchanger, &DeviceExchanger::ErrorMessage, this, [this](const QString& text) {
-        errors << text << Qt::endl;
-    });
-    connect(&exchanger, &DeviceExchanger::FWUpdMessage, this, [this](const QString& text) {
-        output << text << Qt::endl;
-    });
+    connect(&exchanger, &DeviceExchanger::InfoMessage, this,
+            [this](const QString& text) { output << text << Qt::endl; });
+    connect(&exchanger, &DeviceExchanger::ErrorMessage, this,
+            [this](const QString& text) { errors << text << Qt::endl; });
+    connect(&exchanger, &DeviceExchanger::FWUpdMessage, this,
+            [this](const QString& text) { output << text << Qt::endl; });
     connect(&exchanger, &DeviceExchanger::ExchangeError, this, [this](const QString& text) {
         errors << text << Qt::endl;
         if (!expectDisconnects)
@@ -79,7 +76,8 @@ int CtlSession::run(const std::function<void()>& onConnected)
     if (!startSearch()) {
         if (!done) {
             errors << "No device found" << Qt::endl;
-            exitStatus = currentDeviceType == WQ && portPath.isEmpty() ? CtlUsageError : CtlNoDevice;
+            exitStatus =
+                currentDeviceType == WQ && portPath.isEmpty() ? CtlUsageError : CtlNoDevice;
         }
         return exitStatus;
     }

@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <functional>
 
-enum CtlExit {
+enum CtlExit
+{
     CtlOk = 0,
     CtlUsageError = 1,    // usage, file or format error
     CtlNoDevice = 2,      // no device, port busy or link lost

@@ -45,7 +45,11 @@ void printUsage(QTextStream& out)
 {
     out << kUsage;
     for (const CommandName& command : commandNames())
-        out << QStringLiteral("  %1 %2  %3").arg(command.code, 3).arg(QLatin1String(command.name), -20).arg(QLatin1String(command.description)) << '\n';
+        out << QStringLiteral("  %1 %2  %3")
+                   .arg(command.code, 3)
+                   .arg(QLatin1String(command.name), -20)
+                   .arg(QLatin1String(command.description))
+            << '\n';
     out.flush();
 }
 

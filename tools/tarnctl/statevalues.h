@@ -9,7 +9,19 @@ struct StateValueInfo
 {
     uint16_t id;
     const char* name;
-    enum Kind { U8, I8, U16, U32, U64, Text, Hex, I16Array, U16Array, DateCode } kind;
+    enum Kind
+    {
+        U8,
+        I8,
+        U16,
+        U32,
+        U64,
+        Text,
+        Hex,
+        I16Array,
+        U16Array,
+        DateCode
+    } kind;
 };
 
 // The description of a state ID; nullptr for an ID without one.
