@@ -355,9 +355,13 @@ void SftpDialog::onAccessDenied()
         tr("Login failed. Check the login and password, then press \"Connect\"."));
 }
 
-void SftpDialog::onLoginSucceeded()
+void SftpDialog::onLoginSucceeded(const QString& addr)
 {
     autoRetries = 0;
+    if (keepPasswordOnSuccess && addr == login) {
+        keepPasswordOnSuccess = false;
+        keyring->store(login, password);
+    }
 }
 
 void SftpDialog::connectWithForm()
@@ -370,12 +374,12 @@ void SftpDialog::connectWithForm()
     const bool loginChanged = formLogin != login;
     login = formLogin;
     password = loginForm->password();
-    if (loginForm->passwordTyped()) {
-        keyring->store(login, password);
+    // A typed password is kept once it has logged in, so that a mistyped one is not.
+    keepPasswordOnSuccess = loginForm->passwordTyped();
+    if (keepPasswordOnSuccess)
         loginForm->setPassword(password);
-    } else if (loginChanged) {
+    else if (loginChanged)
         lookUpStoredPassword();
-    }
     autoRetries = 0;
     requestLogin();
 }

@@ -77,7 +77,7 @@ private slots:
     void downloadSelected();
     void uploadSelected();
     void onAccessDenied();
-    void onLoginSucceeded();
+    void onLoginSucceeded(const QString& addr);
     void connectWithForm();
     void onKeyringLookup(const QString& account, const QString& storedPassword, bool found);
 
@@ -113,4 +113,5 @@ private:
     bool tempFileHandedOver = false;
     bool keyringLookupPending = false;
     bool loginWaitsForKeyring = false;
+    bool keepPasswordOnSuccess = false;
 };

@@ -219,23 +219,20 @@ ssh_session SftpWorker::connectSsh(const char* host, const char* user, int verbo
         return nullptr;
     };
 
-    if (user && *user && ssh_options_set(newSession, SSH_OPTIONS_USER, user) < 0)
-        return fail(false);
+    // "host:port" is cut at its first colon.
     const QByteArray hostText(host);
     const int colon = hostText.indexOf(':');
-    if (colon >= 0) {
-        if (ssh_options_set(newSession, SSH_OPTIONS_HOST, hostText.left(colon).constData()) < 0 ||
-            ssh_options_set(newSession, SSH_OPTIONS_PORT_STR, hostText.mid(colon + 1).constData()) <
-                0)
-            return fail(false);
-    } else if (ssh_options_set(newSession, SSH_OPTIONS_HOST, hostText.constData()) < 0) {
-        return fail(false);
-    }
-    if (ssh_options_set(newSession, SSH_OPTIONS_LOG_VERBOSITY, &verbosity) < 0)
-        return fail(false);
-    if (!knownHostsFile.isEmpty() &&
-        ssh_options_set(newSession, SSH_OPTIONS_KNOWNHOSTS,
-                        QFile::encodeName(knownHostsFile).constData()) < 0)
+    const QByteArray hostName = colon < 0 ? hostText : hostText.left(colon);
+    const bool optionsSet =
+        (!user || !*user || ssh_options_set(newSession, SSH_OPTIONS_USER, user) == 0) &&
+        ssh_options_set(newSession, SSH_OPTIONS_HOST, hostName.constData()) == 0 &&
+        (colon < 0 || ssh_options_set(newSession, SSH_OPTIONS_PORT_STR,
+                                      hostText.mid(colon + 1).constData()) == 0) &&
+        ssh_options_set(newSession, SSH_OPTIONS_LOG_VERBOSITY, &verbosity) == 0 &&
+        (knownHostsFile.isEmpty() ||
+         ssh_options_set(newSession, SSH_OPTIONS_KNOWNHOSTS,
+                         QFile::encodeName(knownHostsFile).constData()) == 0);
+    if (!optionsSet)
         return fail(false);
 
     if (ssh_connect(newSession) != SSH_OK) {
