@@ -199,9 +199,10 @@ private slots:
         ScheduleEditor::storeToImage(m_transmit, m_collect);
         const TSchedule back = transmitRecord();
         QCOMPARE(int(back.type), 3);
-        QCOMPARE(back.monthDays, schedule.monthDays);
-        QCOMPARE(back.hours, schedule.hours);
-        QCOMPARE(back.fiveMinutes, schedule.fiveMinutes);
+        // Packed fields are copied out before comparing.
+        QCOMPARE(uint(back.monthDays), uint(schedule.monthDays));
+        QCOMPARE(uint(back.hours), uint(schedule.hours));
+        QCOMPARE(uint(back.fiveMinutes), uint(schedule.fiveMinutes));
         QVERIFY(shown(m_transmit.monthlyPage));
         QVERIFY(m_transmit.dayChecks.at(0)->isChecked());
     }
@@ -260,7 +261,7 @@ private slots:
         m_transmit.hourChecks.at(0)->setChecked(false);
         ScheduleEditor::storeToImage(m_transmit, m_collect);
         QCOMPARE(int(transmitRecord().weekDays), 0xA7);
-        QCOMPARE(transmitRecord().hours, 0x00800000u);
+        QCOMPARE(uint(transmitRecord().hours), 0x00800000u);
     }
 
     void checkAll_data()

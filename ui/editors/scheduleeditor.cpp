@@ -36,7 +36,9 @@ const char* const kWeekdayNames[kWeekdays] = {
     QT_TRANSLATE_NOOP("MainWindow", "sun."),
 };
 
-QString tr(const char* text)
+// The window shows these texts, so they are translated in its context; the calls below name the
+// context literally so that lupdate files them there too.
+QString translated(const char* text)
 {
     return QCoreApplication::translate("MainWindow", text);
 }
@@ -84,7 +86,8 @@ void endBoxColumns(QGridLayout* grid, int boxColumns)
 // "Uncheck all" while the button is down, "Check all" while it is up.
 void retitleCheckAll(QPushButton* button)
 {
-    button->setText(button->isChecked() ? tr("Uncheck all") : tr("Check all"));
+    button->setText(button->isChecked() ? QCoreApplication::translate("MainWindow", "Uncheck all")
+                                        : QCoreApplication::translate("MainWindow", "Check all"));
 }
 
 QPushButton* addCheckAll(QWidget* page, QGridLayout* grid, const QString& name,
@@ -239,29 +242,39 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
 
 void ScheduleEditor::translate(ServerScheduleUi& forms, bool transmit)
 {
-    forms.labels.type->setText(tr("Type:"));
+    forms.labels.type->setText(QCoreApplication::translate("MainWindow", "Type:"));
     if (forms.labels.repeat) {
-        forms.labels.repeat->setText(tr("If attempt is unsuccessful, repeat:"));
-        forms.labels.times->setText(tr("times with period of"));
-        forms.labels.minutes->setText(tr("minutes"));
+        forms.labels.repeat->setText(
+            QCoreApplication::translate("MainWindow", "If attempt is unsuccessful, repeat:"));
+        forms.labels.times->setText(
+            QCoreApplication::translate("MainWindow", "times with period of"));
+        forms.labels.minutes->setText(QCoreApplication::translate("MainWindow", "minutes"));
     }
-    forms.monthlyRandom->setText(tr("Random communication time during the day"));
-    forms.weeklyRandom->setText(tr("Random communication time during the day"));
+    forms.monthlyRandom->setText(
+        QCoreApplication::translate("MainWindow", "Random communication time during the day"));
+    forms.weeklyRandom->setText(
+        QCoreApplication::translate("MainWindow", "Random communication time during the day"));
     for (int w = 0; w < forms.weekdayChecks.size(); ++w)
-        forms.weekdayChecks.at(w)->setText(tr(kWeekdayNames[w]));
-    forms.lastDayCheck->setText(tr("last day of month"));
+        forms.weekdayChecks.at(w)->setText(translated(kWeekdayNames[w]));
+    forms.lastDayCheck->setText(QCoreApplication::translate("MainWindow", "last day of month"));
     for (QPushButton* button :
          {forms.dailyCheckAll, forms.monthlyCheckAll, forms.weeklyCheckAll, forms.hourlyCheckAll})
         retitleCheckAll(button);
 
     const QString hourText =
-        QStringLiteral("[?] ") + (transmit ? tr("Transmission hour:") : tr("Collection hour:"));
+        QStringLiteral("[?] ") +
+        (transmit ? QCoreApplication::translate("MainWindow", "Transmission hour:")
+                  : QCoreApplication::translate("MainWindow", "Collection hour:"));
     const QString hourTip =
-        transmit ? tr("The communication session will be made within an hour (random time) from "
-                      "the moment of the transmission hour.\nWhen checking the checkbox, the "
-                      "communication session will be made within a day from the moment of the "
-                      "hour of transmission")
-                 : tr("Data collection will take place exactly at the specified hour GMT");
+        transmit ? QCoreApplication::translate(
+                       "MainWindow",
+                       "The communication session will be made within an hour (random time) from "
+                       "the moment of the transmission hour.\nWhen checking the checkbox, the "
+                       "communication session will be made within a day from the moment of the "
+                       "hour of transmission")
+                 : QCoreApplication::translate(
+                       "MainWindow",
+                       "Data collection will take place exactly at the specified hour GMT");
     for (QLabel* label : {forms.labels.monthlyHour, forms.labels.weeklyHour}) {
         label->setText(hourText);
         label->setToolTip(hourTip);
