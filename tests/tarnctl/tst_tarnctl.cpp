@@ -133,12 +133,9 @@ private slots:
         const Run fromDevice = tarnctl(withDevice(device, {"json"}));
         QCOMPARE(fromDevice.status, 0);
         QVERIFY(fromFile.out.startsWith("{") && fromFile.out.endsWith("}\n"));
-        QString deviceJson;
-        for (const QString& line : fromDevice.out.split('\n')) {
-            if (line.startsWith('{'))
-                deviceJson = line + "\n";
-        }
-        QCOMPARE(fromFile.out, deviceJson);
+        // Standard output holds the document and a line feed, nothing else.
+        QCOMPARE(fromFile.out, fromDevice.out);
+        QCOMPARE(fromFile.out.count('\n'), 1);
 
         QFile bad(dir.filePath("bad.tlsf"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -210,6 +207,7 @@ private slots:
         const Run run = tarnctl(withDevice(device, {"firmware", image.fileName()}));
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.contains("100%"));
+        QVERIFY(run.out.contains("Frimware uploading done, device disconnected"));
         QCOMPARE(device.firmwareReceived(), bytes);
     }
 

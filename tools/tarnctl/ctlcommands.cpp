@@ -154,11 +154,14 @@ int runWrite(const CtlOptions& options, const QString& file, bool force, QTextSt
         });
         QObject::connect(&session.link(), &DeviceExchanger::InfoMessage, &session,
                          [&](const QString& text) {
-                             if (text == DeviceExchanger::tr("Device settings applied"))
+                             if (text == DeviceExchanger::tr("Device settings applied")) {
+                                 out << text << Qt::endl;
                                  session.finish(CtlOk);
+                             }
                          });
         QObject::connect(
             &session.link(), &DeviceExchanger::ErrorMessage, &session, [&](const QString& text) {
+                out << text << Qt::endl;
                 session.finish(text == DeviceExchanger::tr("Access denied") ? CtlRefused
                                                                             : CtlDeviceFailure);
             });
@@ -226,10 +229,15 @@ int runPassword(const CtlOptions& options, const QString& password, QTextStream&
     CtlSession session(out, err);
     applyOptions(session, options);
     return session.run([&] {
+        QObject::connect(&session.link(), &DeviceExchanger::InfoMessage, &session,
+                         [&](const QString& text) { out << text << Qt::endl; });
         QObject::connect(&session.link(), &DeviceExchanger::correctPin, &session,
                          [&] { session.finish(CtlOk); });
         QObject::connect(&session.link(), &DeviceExchanger::ErrorMessage, &session,
-                         [&](const QString&) { session.finish(CtlRefused); });
+                         [&](const QString& text) {
+                             out << text << Qt::endl;
+                             session.finish(CtlRefused);
+                         });
         session.link().sendPassword(uint16_t(value));
         // An answer that neither grants nor refuses (function not supported) only removes the
         // request from the queue.
@@ -237,7 +245,7 @@ int runPassword(const CtlOptions& options, const QString& password, QTextStream&
                           [&] {
                               if (session.finished())
                                   return;
-                              err << "Function not supported" << Qt::endl;
+                              out << "Function not supported" << Qt::endl;
                               session.finish(CtlDeviceFailure);
                           });
     });
@@ -259,8 +267,10 @@ int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out
     return session.run([&] {
         DeviceExchanger& link = session.link();
         session.setExpectDisconnects(true);
-        QObject::connect(&link, &DeviceExchanger::FWUpdMessage, &session,
-                         [&](const QString& text) { lastMessage = text; });
+        QObject::connect(&link, &DeviceExchanger::FWUpdMessage, &session, [&](const QString& text) {
+            lastMessage = text;
+            out << text << Qt::endl;
+        });
         QObject::connect(&link, &DeviceExchanger::ExchangeError, &session,
                          [&](const QString&) { session.finish(CtlNoDevice); });
         QObject::connect(&link, &DeviceExchanger::FWUpdPercent, &session, [&](int percent) {

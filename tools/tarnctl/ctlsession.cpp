@@ -14,12 +14,11 @@ CtlSession::CtlSession(QTextStream& out, QTextStream& err, QObject* parent)
     stateTimer.setInterval(kStatePollInterval);
     connect(&stateTimer, &QTimer::timeout, &exchanger, &DeviceExchanger::LoadState);
 
-    connect(&exchanger, &DeviceExchanger::InfoMessage, this,
-            [this](const QString& text) { output << text << Qt::endl; });
-    connect(&exchanger, &DeviceExchanger::ErrorMessage, this,
-            [this](const QString& text) { errors << text << Qt::endl; });
-    connect(&exchanger, &DeviceExchanger::FWUpdMessage, this,
-            [this](const QString& text) { output << text << Qt::endl; });
+    // The link's texts are messages, kept apart from the results on standard output.
+    auto message = [this](const QString& text) { errors << text << Qt::endl; };
+    connect(&exchanger, &DeviceExchanger::InfoMessage, this, message);
+    connect(&exchanger, &DeviceExchanger::ErrorMessage, this, message);
+    connect(&exchanger, &DeviceExchanger::FWUpdMessage, this, message);
     connect(&exchanger, &DeviceExchanger::ExchangeError, this, [this](const QString& text) {
         errors << text << Qt::endl;
         if (!expectDisconnects)

@@ -2,11 +2,16 @@
 #include "ctlcommands.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
-const char kUsage[] = R"(Usage: tarnctl [--port PATH] [--model CODE] [--timeout MS] COMMAND [ARGS]
+const char kUsage[] =
+    R"(Usage: tarnctl [--port PATH] [--model CODE] [--timeout MS] [--verbose] COMMAND [ARGS]
 
 Talks to a Tarn telemetry device over its serial link, the same way the configurator does.
 
@@ -14,6 +19,7 @@ Options:
   --port PATH     open this serial port instead of searching by USB identity (0483:5740)
   --model CODE    model code assumed before identification; 36 needs --port (9600 baud)
   --timeout MS    answer time-out per request (default 10000); a request is sent three times
+  -v, --verbose   print the link's debug lines on standard error
   -h, --help      show this text
 
 Commands:
@@ -58,16 +64,27 @@ void printUsage(QTextStream& out)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+
+    // Standard output carries only this program's results; whatever else writes to it (the link
+    // prints two progress texts there) goes to standard error instead.
+    QFile results;
+    results.open(dup(STDOUT_FILENO), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    QTextStream out(&results);
     QTextStream err(stderr);
 
     QStringList args = app.arguments().mid(1);
     CtlOptions options;
+    bool verbose = false;
     while (!args.isEmpty() && args.first().startsWith("-")) {
         const QString option = args.takeFirst();
         if (option == "-h" || option == "--help") {
             printUsage(out);
             return 0;
+        }
+        if (option == "-v" || option == "--verbose") {
+            verbose = true;
+            continue;
         }
         if (args.isEmpty()) {
             err << "Missing value for " << option << Qt::endl;
@@ -89,6 +106,8 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
+    if (!verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("tarn.*.debug=false"));
     if (args.isEmpty()) {
         printUsage(err);
         return 1;
