@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <iterator>
 
 namespace {
 
@@ -172,6 +173,15 @@ void StatePanel::setIcon(const QString& name, const QString& icon) const
     label->setProperty("iconPath", icon);
 }
 
+void StatePanel::setBadgeColour(const QString& name, BadgeColour colour) const
+{
+    QWidget* widget = widgets.value(name);
+    const QString sheet = badgeStyleSheet(colour);
+    // A new style sheet re-polishes the label; the poll mostly repeats the same colour.
+    if (widget && widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 void StatePanel::UpdateStateWidgets()
 {
     qCDebug(lcState) << "Device state received";
@@ -226,10 +236,8 @@ void StatePanel::paintResistances()
         setText(QLatin1String(channel.insulationStatus), insulation.status);
         setText(QLatin1String(channel.wireValue), wire.value);
         setText(QLatin1String(channel.wireStatus), wire.status);
-        if (QWidget* status = widgets.value(QLatin1String(channel.insulationStatus)))
-            status->setStyleSheet(badgeStyleSheet(insulation.colour));
-        if (QWidget* status = widgets.value(QLatin1String(channel.wireStatus)))
-            status->setStyleSheet(badgeStyleSheet(wire.colour));
+        setBadgeColour(QLatin1String(channel.insulationStatus), insulation.colour);
+        setBadgeColour(QLatin1String(channel.wireStatus), wire.colour);
     }
 }
 

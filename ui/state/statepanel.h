@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stateformatter.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -38,6 +40,7 @@ private:
     void findWidget(const QString& name);
     void setText(const QString& name, const QString& text) const;
     void setIcon(const QString& name, const QString& icon) const;
+    void setBadgeColour(const QString& name, StateFormatter::BadgeColour colour) const;
     void correctClock();
     void paintConnectionState();
     void paintOneWire();
