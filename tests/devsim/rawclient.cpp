@@ -113,11 +113,15 @@ bool RawClient::waitForHangUp(int timeoutMs)
 
 QByteArray RawClient::nextPacket(int timeoutMs)
 {
-    if (!waitForBytes(4, timeoutMs) || uint8_t(m_buffer[0]) != DevSim::kSync)
+    if (!waitForBytes(4, timeoutMs) || uint8_t(m_buffer[0]) != DevSim::kSync) {
+        qWarning() << "No packet; received:" << m_buffer.toHex(' ');
         return {};
+    }
     const int total = DevSim::readLe16(m_buffer, 1) + DevSim::kFrameOverhead;
-    if (!waitForBytes(total, timeoutMs))
+    if (!waitForBytes(total, timeoutMs)) {
+        qWarning() << "Incomplete packet; received:" << m_buffer.toHex(' ');
         return {};
+    }
     return take(total);
 }
 

@@ -157,6 +157,8 @@ void TestDevsimFirmware::wholeFile()
         lastDone = progress.done;
         if (progress.state != 0)
             break;
+        // 100 % comes only with the final state; earlier it would read as success.
+        QVERIFY(progress.done < progress.total);
         ++reports;
     }
     QVERIFY(reports >= 1);
@@ -176,11 +178,15 @@ void TestDevsimFirmware::chunked_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("sizeKnown");
     QTest::addColumn<QList<int>>("chunks"); // as the configurator writes them
-    QTest::newRow("600 bytes") << 600 << false << QList<int>{80, 256, 256, 8};
-    QTest::newRow("600 bytes, size known") << 600 << true << QList<int>{80, 256, 256, 8};
-    QTest::newRow("335 bytes") << 335 << false << QList<int>{80, 255};
-    QTest::newRow("336 bytes, last request gets nothing") << 336 << false << QList<int>{80, 256};
-    QTest::newRow("shorter than the first chunk") << 50 << false << QList<int>{50};
+    QTest::addColumn<int>("baud");
+    QTest::newRow("600 bytes") << 600 << false << QList<int>{80, 256, 256, 8} << 0;
+    QTest::newRow("600 bytes, size known") << 600 << true << QList<int>{80, 256, 256, 8} << 0;
+    QTest::newRow("335 bytes") << 335 << false << QList<int>{80, 255} << 0;
+    QTest::newRow("336 bytes, last request gets nothing")
+        << 336 << false << QList<int>{80, 256} << 0;
+    QTest::newRow("shorter than the first chunk") << 50 << false << QList<int>{50} << 0;
+    // The echo of a chunk takes longer than the idle gap; that must not end the upload.
+    QTest::newRow("600 bytes at 9600 baud") << 600 << false << QList<int>{80, 256, 256, 8} << 9600;
 }
 
 void TestDevsimFirmware::chunked()
@@ -188,7 +194,9 @@ void TestDevsimFirmware::chunked()
     QFETCH(int, size);
     QFETCH(bool, sizeKnown);
     QFETCH(QList<int>, chunks);
+    QFETCH(int, baud);
     startDevice(36);
+    m_device->setPaceBaud(baud);
     if (sizeKnown)
         m_device->setExpectedFirmwareSize(size);
     jumpToBootloader();

@@ -93,6 +93,8 @@ void BytePacer::pump()
             emit released(bytes);
     }
     m_pumping = false;
+    if (m_queue.isEmpty())
+        emit drained();
 }
 
 } // namespace DevSim

@@ -26,6 +26,7 @@ public:
 
 signals:
     void released(const QByteArray& bytes);
+    void drained(); // the last queued byte has been let through
 
 private:
     struct Segment

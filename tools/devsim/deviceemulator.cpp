@@ -217,6 +217,7 @@ public:
     int dropCount = 0;
     int corruptCount = 0;
     int wrongWidthCount = 0;
+    int repeatCount = 0;
     bool split = false;
     bool echoRequests = false;
     bool silent = false;
@@ -236,6 +237,7 @@ DeviceEmulator::Private::Private(DeviceEmulator* owner, uint8_t deviceModel)
                      [this](const QByteArray& bytes) { onPacedInput(bytes); });
     QObject::connect(&outPacer, &BytePacer::released, q,
                      [this](const QByteArray& bytes) { pty.write(bytes); });
+    QObject::connect(&outPacer, &BytePacer::drained, q, [this] { firmware.setLineBusy(false); });
     QObject::connect(&pty, &PseudoTerminal::peerClosed, q, [this] {
         // Like a USB serial device: what nobody has read is gone with the closed port.
         qCDebug(lcDevsim) << "Port closed by the configurator";
@@ -640,8 +642,8 @@ void DeviceEmulator::Private::onFirmwareProgrammed()
         sendFirmwareState(size, size, uint8_t(firmwareResult));
     lastFirmware = image;
     leaveBootloader();
-    qCDebug(lcDevsim) << "Bootloader: upload finished with state" << firmwareResult
-                      << ", starting the application";
+    qCDebug(lcDevsim).nospace() << "Bootloader: upload finished with state " << firmwareResult
+                                << ", starting the application";
     emit q->firmwareComplete(image);
 }
 
@@ -680,6 +682,11 @@ void DeviceEmulator::Private::reply(uint8_t type, const QByteArray& payload)
     } else {
         lineOut(bytes);
     }
+    if (repeatCount > 0) {
+        --repeatCount;
+        qCDebug(lcDevsim) << "Fault: repeated" << typeName(type);
+        lineOut(bytes);
+    }
 }
 
 void DeviceEmulator::Private::deviceOut(const QByteArray& bytes)
@@ -698,6 +705,8 @@ void DeviceEmulator::Private::lineOut(const QByteArray& bytes, int pauseBeforeMs
         return;
     }
     outPacer.push(bytes, pauseBeforeMs);
+    if (bootloader && !outPacer.isIdle())
+        firmware.setLineBusy(true);
 }
 
 void DeviceEmulator::Private::periodicDebugText()
@@ -949,6 +958,11 @@ void DeviceEmulator::setPaceBaud(int baud)
 void DeviceEmulator::wrongWidthNextReplies(int count)
 {
     d->wrongWidthCount = qMax(0, count);
+}
+
+void DeviceEmulator::repeatNextReplies(int count)
+{
+    d->repeatCount = qMax(0, count);
 }
 
 void DeviceEmulator::setSilent(bool silent)

@@ -78,6 +78,7 @@ public:
     void setEchoRequests(bool echo);       // send every request straight back (a line echo)
     void setPaceBaud(int baud);            // 0: unpaced; otherwise bytes paced at this rate
     void wrongWidthNextReplies(int count); // ParamValue with a width one larger than the table's
+    void repeatNextReplies(int count);     // each of the next replies goes out twice
     void setSilent(bool silent);           // read everything, answer nothing
     void hangUp();                         // close the pty master: the port's peer vanishes
     bool reopen();                         // a new pty after a hang-up (new slavePath())

@@ -20,6 +20,15 @@ FirmwareReceiver::FirmwareReceiver(QObject* parent) : QObject(parent)
     connect(&m_programTimer, &QTimer::timeout, this, &FirmwareReceiver::programStep);
 }
 
+void FirmwareReceiver::setLineBusy(bool busy)
+{
+    m_lineBusy = busy;
+    if (busy)
+        m_idle.stop();
+    else if (m_active && !m_image.isEmpty())
+        m_idle.start();
+}
+
 void FirmwareReceiver::begin(Mode mode)
 {
     cancel();
@@ -37,6 +46,7 @@ void FirmwareReceiver::cancel()
     m_firstChunk = true;
     m_active = false;
     m_reportedWhileReceiving = false;
+    m_lineBusy = false;
 }
 
 void FirmwareReceiver::feed(const QByteArray& bytes)
@@ -44,7 +54,8 @@ void FirmwareReceiver::feed(const QByteArray& bytes)
     if (!m_active || bytes.isEmpty())
         return;
     m_image.append(bytes);
-    m_idle.start();
+    if (!m_lineBusy)
+        m_idle.start();
     const uint32_t done = uint32_t(m_image.size());
     if (m_expected > 0 && m_image.size() >= m_expected) {
         complete();
@@ -99,7 +110,8 @@ void FirmwareReceiver::programStep()
 {
     ++m_programStep;
     const uint32_t total = uint32_t(m_image.size());
-    if (m_programStep > kProgramSteps) {
+    // The last step is the final state itself: a progress report of 100 % would read as done.
+    if (m_programStep >= kProgramSteps) {
         m_programTimer.stop();
         emit programmed();
         return;

@@ -32,6 +32,10 @@ public:
     void setIdleGap(int ms) { m_idle.setInterval(ms); }
     void setExpectedSize(int bytes) { m_expected = bytes > 0 ? bytes : 0; }
 
+    // While the device's own output is still on its way, the sender waits for it, so the
+    // line's silence means nothing.
+    void setLineBusy(bool busy);
+
     void begin(Mode mode);
     void feed(const QByteArray& bytes);
     // After a whole-file reception: reports the flash writing in steps, then programmed().
@@ -57,6 +61,7 @@ private:
     bool m_firstChunk = true;
     bool m_active = false;
     bool m_reportedWhileReceiving = false;
+    bool m_lineBusy = false;
     int m_programStep = 0;
     QTimer m_idle;
     QTimer m_programTimer;
