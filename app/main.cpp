@@ -1,6 +1,6 @@
 #include "appstyle.h"
-#include "deviceemulator.h"
 #include "demoports.h"
+#include "deviceemulator.h"
 #include "mainwindow.h"
 #include "screenshotrun.h"
 #include "startoptions.h"
@@ -17,7 +17,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const StartOptions options = StartOptions::parse(QApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(options.error), qPrintable(StartOptions::usage()));
+        std::fprintf(stderr, "%s\n%s", qPrintable(options.error),
+                     qPrintable(StartOptions::usage()));
         return 2;
     }
     applyAppStyle(app);

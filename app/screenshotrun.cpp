@@ -114,9 +114,8 @@ int ScreenshotRun::renderPages(uint8_t model, bool english, const QString& suffi
 {
     WindowDriver driver(window);
     driver.selectLanguage(english ? QStringLiteral("English") : QStringLiteral("Russian"));
-    const QString prefix = QStringLiteral("model%1-%2%3")
-                               .arg(model)
-                               .arg(QLatin1String(english ? "en" : "ru"), suffix);
+    const QString prefix =
+        QStringLiteral("model%1-%2%3").arg(model).arg(QLatin1String(english ? "en" : "ru"), suffix);
     int written = 0;
     for (const Page& page : kPages) {
         if (!driver.isVisible(QLatin1String(page.button)))
@@ -125,9 +124,8 @@ int ScreenshotRun::renderPages(uint8_t model, bool english, const QString& suffi
         settle();
         written += save(window->grab(), prefix + QLatin1Char('-') + QLatin1String(page.name));
         if (auto* contents = window->findChild<QWidget*>(QLatin1String(page.contents)))
-            written += save(contents->grab(),
-                            prefix + QLatin1Char('-') + QLatin1String(page.name) +
-                                QStringLiteral("-whole"));
+            written += save(contents->grab(), prefix + QLatin1Char('-') + QLatin1String(page.name) +
+                                                  QStringLiteral("-whole"));
     }
     return written;
 }

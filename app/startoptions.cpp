@@ -41,10 +41,11 @@ StartOptions StartOptions::parse(const QStringList& arguments)
 
 QString StartOptions::usage()
 {
-    return QStringLiteral("usage: tarn-configurator [--demo [MODEL] | --port PATH] "
-                          "[--screenshots DIR]\n"
-                          "  --demo [MODEL]     emulated device of MODEL (29, 32-36, 56, 61-63; "
-                          "default 33)\n"
-                          "  --port PATH        offer PATH as the device port\n"
-                          "  --screenshots DIR  render every page of every model into DIR and quit\n");
+    return QStringLiteral(
+        "usage: tarn-configurator [--demo [MODEL] | --port PATH] "
+        "[--screenshots DIR]\n"
+        "  --demo [MODEL]     emulated device of MODEL (29, 32-36, 56, 61-63; "
+        "default 33)\n"
+        "  --port PATH        offer PATH as the device port\n"
+        "  --screenshots DIR  render every page of every model into DIR and quit\n");
 }

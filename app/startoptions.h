@@ -6,7 +6,8 @@
 
 // Options of tarn-configurator. Without any, the program behaves as the plain configurator.
 //   --demo [MODEL]       an emulated device of MODEL (default 33) on a pseudo-terminal
-//   --port PATH          offer PATH as a device port (adapters with other USB identities, tarn-devsim)
+//   --port PATH          offer PATH as a device port (adapters with other USB identities,
+//   tarn-devsim)
 //   --screenshots DIR    render every page of every model in both languages into DIR and quit
 struct StartOptions
 {

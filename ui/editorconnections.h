@@ -15,8 +15,8 @@ void connectEditorChanges(QWidget* root, Receiver* receiver, void (Receiver::*sl
 {
     const auto unique = Qt::UniqueConnection;
     for (QComboBox* combo : root->findChildren<QComboBox*>())
-        QObject::connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), receiver,
-                         slot, unique);
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), receiver, slot,
+                         unique);
     for (QLineEdit* edit : root->findChildren<QLineEdit*>())
         QObject::connect(edit, &QLineEdit::textChanged, receiver, slot, unique);
     for (QCheckBox* box : root->findChildren<QCheckBox*>())
@@ -24,6 +24,6 @@ void connectEditorChanges(QWidget* root, Receiver* receiver, void (Receiver::*sl
     for (QSpinBox* spin : root->findChildren<QSpinBox*>())
         QObject::connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), receiver, slot, unique);
     for (QDoubleSpinBox* spin : root->findChildren<QDoubleSpinBox*>())
-        QObject::connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), receiver,
-                         slot, unique);
+        QObject::connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), receiver, slot,
+                         unique);
 }

@@ -5,9 +5,9 @@
 #include "deviceexchanger.h"
 #include "editorconnections.h"
 #include "extendedmodbuswidget.h"
+#include "fileservercredentials.h"
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
-#include "fileservercredentials.h"
 #include "inputssettingswidget.h"
 #include "modellayout.h"
 #include "onewiresensorsdialog.h"
@@ -65,8 +65,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     widgetsReady = true;
     ui->setupUi(this);
     ui->tabWidget->tabBar()->hide();
-    for (QGroupBox* block : {ui->networkWdg, ui->OneWireGroupBox, ui->Atdd1GroupBox,
-                             ui->commandsGroupBox})
+    for (QGroupBox* block :
+         {ui->networkWdg, ui->OneWireGroupBox, ui->Atdd1GroupBox, ui->commandsGroupBox})
         ui->statesLayout->setAlignment(block, Qt::AlignTop);
 
     // 4. language selector; nothing to disconnect yet
@@ -209,12 +209,10 @@ void MainWindow::makeConnections()
 
     connect(exchanger, &DeviceExchanger::SettingsLoaded, this, [this] { settingsLoaded = true; });
     connect(exchanger, &DeviceExchanger::DeviceConnected, this, &MainWindow::DeviceConnected);
-    connect(exchanger, &DeviceExchanger::DeviceDisconnected, this,
-            &MainWindow::DeviceDisconnected);
+    connect(exchanger, &DeviceExchanger::DeviceDisconnected, this, &MainWindow::DeviceDisconnected);
     connect(exchanger, &DeviceExchanger::PrintfReceived, this, &MainWindow::PrintfReceived);
     connect(exchanger, &DeviceExchanger::StateLoaded, this, &MainWindow::UpdateStateWidgets);
-    connect(exchanger, &DeviceExchanger::SettingsLoaded, this,
-            &MainWindow::ChangeFrontendSettings);
+    connect(exchanger, &DeviceExchanger::SettingsLoaded, this, &MainWindow::ChangeFrontendSettings);
     connect(exchanger, &DeviceExchanger::InfoMessage, this, &MainWindow::InfoMessage);
     connect(exchanger, &DeviceExchanger::ErrorMessage, this, &MainWindow::ErrorMessage);
     connect(exchanger, &DeviceExchanger::ExchangeError, this, &MainWindow::DeviceExchangerError);
@@ -249,19 +247,25 @@ void MainWindow::StartDeviceConnection()
     exchanger->SearchDevice(currentDeviceType == WQ ? ui->deviceCom->currentText() : QString());
 }
 
-void MainWindow::StopDeviceConnection() { exchanger->Disconnect(); }
+void MainWindow::StopDeviceConnection()
+{
+    exchanger->Disconnect();
+}
 
 void MainWindow::DeviceConnected(EDeviceType device)
 {
+    // The link reports the model on every state poll too; the session is set up only once.
+    if (connected) {
+        selectModel(device);
+        return;
+    }
     connected = true;
-    deviceChanged = currentDeviceType != device;
+    // The link has already written the model byte, so compare with the model the window was
+    // set to: that is the model whose settings the editor holds.
+    deviceChanged = uint8_t(ui->DeviceModel->currentData().toInt()) != device;
     currentDeviceType = device;
 
-    const int index = ui->DeviceModel->findData(int(device));
-    if (index >= 0)
-        ui->DeviceModel->setCurrentIndex(index);
-    else
-        qCWarning(lcUi) << "connected device model not in the list:" << int(device);
+    selectModel(device);
     ui->DeviceModel->setEnabled(false);
 
     ui->DisconnectFromDeviceBtn->setEnabled(true);
@@ -270,6 +274,15 @@ void MainWindow::DeviceConnected(EDeviceType device)
     stateTimer->start(windowTimings().statePoll);
     exchanger->LoadState();
     portsTimer->stop();
+}
+
+void MainWindow::selectModel(uint8_t model)
+{
+    const int index = ui->DeviceModel->findData(int(model));
+    if (index >= 0)
+        ui->DeviceModel->setCurrentIndex(index);
+    else
+        qCWarning(lcUi) << "connected device model not in the list:" << model;
 }
 
 void MainWindow::DeviceDisconnected()
@@ -321,7 +334,10 @@ void MainWindow::saveSettingsToDevice()
                               tr("No settings specified. Read the settings before saving!"));
 }
 
-bool MainWindow::checkSettingsReadyToSave() { return settingsLoaded && !deviceChanged; }
+bool MainWindow::checkSettingsReadyToSave()
+{
+    return settingsLoaded && !deviceChanged;
+}
 
 void MainWindow::updateComPorts()
 {
@@ -347,11 +363,26 @@ void MainWindow::selectPage(int page)
         buttons[page]->setChecked(true);
 }
 
-void MainWindow::SetDevinfo() { ui->tabWidget->setCurrentIndex(0); }
-void MainWindow::SetSettings() { ui->tabWidget->setCurrentIndex(1); }
-void MainWindow::SetModBus() { ui->tabWidget->setCurrentIndex(2); }
-void MainWindow::SetOneWire() { ui->tabWidget->setCurrentIndex(3); }
-void MainWindow::SetDevice() { ui->tabWidget->setCurrentIndex(4); }
+void MainWindow::SetDevinfo()
+{
+    ui->tabWidget->setCurrentIndex(0);
+}
+void MainWindow::SetSettings()
+{
+    ui->tabWidget->setCurrentIndex(1);
+}
+void MainWindow::SetModBus()
+{
+    ui->tabWidget->setCurrentIndex(2);
+}
+void MainWindow::SetOneWire()
+{
+    ui->tabWidget->setCurrentIndex(3);
+}
+void MainWindow::SetDevice()
+{
+    ui->tabWidget->setCurrentIndex(4);
+}
 
 // ------------------------------------------------------------------ layout and language
 
@@ -434,11 +465,11 @@ void MainWindow::ChangeBackendSettings()
 void MainWindow::on_operationModeComboBox_currentIndexChanged(int)
 {
     const bool transparent = ui->operationModeComboBox->currentData().toInt() == 2;
-    for (QWidget* w : {ui->colPeriodWidget, ui->transmissionPeriodWidget, ui->timeZoneWidget,
-                       static_cast<QWidget*>(ui->topicNameLabel),
-                       static_cast<QWidget*>(ui->clientNameLabel),
-                       static_cast<QWidget*>(ui->MQTTTopicName),
-                       static_cast<QWidget*>(ui->MQTTClientName), ui->authGroup})
+    for (QWidget* w :
+         {ui->colPeriodWidget, ui->transmissionPeriodWidget, ui->timeZoneWidget,
+          static_cast<QWidget*>(ui->topicNameLabel), static_cast<QWidget*>(ui->clientNameLabel),
+          static_cast<QWidget*>(ui->MQTTTopicName), static_cast<QWidget*>(ui->MQTTClientName),
+          ui->authGroup})
         w->setEnabled(!transparent);
     const uint8_t selected = uint8_t(ui->DeviceModel->currentData().toInt());
     if (selected == RXC || selected == RXC_GSM || currentDeviceType == RXC_R2)
@@ -463,7 +494,10 @@ void MainWindow::on_ext1WireEnable_stateChanged(int state)
 
 // ------------------------------------------------------------------ state, commands, dialogs
 
-void MainWindow::UpdateStateWidgets() { statePanel->UpdateStateWidgets(); }
+void MainWindow::UpdateStateWidgets()
+{
+    statePanel->UpdateStateWidgets();
+}
 
 void MainWindow::pinCorrect()
 {
@@ -476,27 +510,90 @@ void MainWindow::runCommandButton(const char* objectName)
     commands->buttonClicked(QLatin1String(objectName));
 }
 
-void MainWindow::ForceGsmReg() { runCommandButton("RegisterButton"); }
-void MainWindow::ForceGsmDeReg() { runCommandButton("DisconnectNetworkButton"); }
-void MainWindow::ForceMQTTConnection() { runCommandButton("SendButton"); }
-void MainWindow::ForceAddDataToBb() { runCommandButton("AddbbDataButton"); }
-void MainWindow::SwitchOneWireAutoAddMode() { runCommandButton("addOneSesorsButton"); }
-void MainWindow::OneWireDeleteAllSensors() { runCommandButton("OneWireDeleteAllSensorsBtn"); }
-void MainWindow::PollConnectedMeters() { commands->sendCommand(SI_CMD_POLL_METERS); }
-void MainWindow::on_clearBBButton_clicked() { runCommandButton("clearBBButton"); }
-void MainWindow::on_pulseReset1Button_clicked() { runCommandButton("pulseReset1Button"); }
-void MainWindow::on_pulseReset2Button_clicked() { runCommandButton("pulseReset2Button"); }
-void MainWindow::on_pulseReset3Button_clicked() { runCommandButton("pulseReset3Button"); }
-void MainWindow::on_pulseReset4Button_clicked() { runCommandButton("pulseReset4Button"); }
-void MainWindow::on_pulseReset5Button_clicked() { runCommandButton("pulseReset5Button"); }
-void MainWindow::on_pulseReset6Button_clicked() { runCommandButton("pulseReset6Button"); }
-void MainWindow::on_resetBlockButton_clicked() { runCommandButton("resetBlockButton"); }
-void MainWindow::on_modbusPollButton_clicked() { runCommandButton("modbusPollButton"); }
-void MainWindow::on_addAllSesorsButton_clicked() { runCommandButton("addAllSesorsButton"); }
-void MainWindow::on_sendPswdBtn_clicked() { commands->sendPassword(); }
-void MainWindow::on_keldaPassVision_clicked() { commands->togglePasswordEcho(); }
-void MainWindow::on_changeWmxSnBtn_clicked() { commands->changeSerialNumber(); }
-void MainWindow::on_changeWmxVerifBtn_clicked() { commands->changeInspectionDate(); }
+void MainWindow::ForceGsmReg()
+{
+    runCommandButton("RegisterButton");
+}
+void MainWindow::ForceGsmDeReg()
+{
+    runCommandButton("DisconnectNetworkButton");
+}
+void MainWindow::ForceMQTTConnection()
+{
+    runCommandButton("SendButton");
+}
+void MainWindow::ForceAddDataToBb()
+{
+    runCommandButton("AddbbDataButton");
+}
+void MainWindow::SwitchOneWireAutoAddMode()
+{
+    runCommandButton("addOneSesorsButton");
+}
+void MainWindow::OneWireDeleteAllSensors()
+{
+    runCommandButton("OneWireDeleteAllSensorsBtn");
+}
+void MainWindow::PollConnectedMeters()
+{
+    commands->sendCommand(SI_CMD_POLL_METERS);
+}
+void MainWindow::on_clearBBButton_clicked()
+{
+    runCommandButton("clearBBButton");
+}
+void MainWindow::on_pulseReset1Button_clicked()
+{
+    runCommandButton("pulseReset1Button");
+}
+void MainWindow::on_pulseReset2Button_clicked()
+{
+    runCommandButton("pulseReset2Button");
+}
+void MainWindow::on_pulseReset3Button_clicked()
+{
+    runCommandButton("pulseReset3Button");
+}
+void MainWindow::on_pulseReset4Button_clicked()
+{
+    runCommandButton("pulseReset4Button");
+}
+void MainWindow::on_pulseReset5Button_clicked()
+{
+    runCommandButton("pulseReset5Button");
+}
+void MainWindow::on_pulseReset6Button_clicked()
+{
+    runCommandButton("pulseReset6Button");
+}
+void MainWindow::on_resetBlockButton_clicked()
+{
+    runCommandButton("resetBlockButton");
+}
+void MainWindow::on_modbusPollButton_clicked()
+{
+    runCommandButton("modbusPollButton");
+}
+void MainWindow::on_addAllSesorsButton_clicked()
+{
+    runCommandButton("addAllSesorsButton");
+}
+void MainWindow::on_sendPswdBtn_clicked()
+{
+    commands->sendPassword();
+}
+void MainWindow::on_keldaPassVision_clicked()
+{
+    commands->togglePasswordEcho();
+}
+void MainWindow::on_changeWmxSnBtn_clicked()
+{
+    commands->changeSerialNumber();
+}
+void MainWindow::on_changeWmxVerifBtn_clicked()
+{
+    commands->changeInspectionDate();
+}
 
 void MainWindow::on_UpdateFirmwareBtn_clicked()
 {

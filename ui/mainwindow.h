@@ -115,6 +115,7 @@ private:
     void fillSelectors();
     void showLogo();
     void selectPage(int page);
+    void selectModel(uint8_t model);
     void loadDirectories();
     void runCommandButton(const char* objectName);
 

@@ -30,25 +30,60 @@ struct LayoutRow
 const QString kBand1 = ModelLayout::bandSwitchName(1);
 
 // Every relayout starts from here.
-const QStringList kBaselineShown = {
-    "OneWireSettingsButton", "DeviceButton", "itfSelectSetting", "OneWireGroupBox",
-    "batteryStates", "hallSensor", "AddbbDataButton", "temperatureWidget", "hallSettings", kBand1,
-    "settingsVMQTTGroup", "modbusUse8V", "label_72", "modbusWarmUp", "RXM_BandConfigWidget",
-    "dnsSettingsGroup", "RegisterButton"};
+const QStringList kBaselineShown = {"OneWireSettingsButton",
+                                    "DeviceButton",
+                                    "itfSelectSetting",
+                                    "OneWireGroupBox",
+                                    "batteryStates",
+                                    "hallSensor",
+                                    "AddbbDataButton",
+                                    "temperatureWidget",
+                                    "hallSettings",
+                                    kBand1,
+                                    "settingsVMQTTGroup",
+                                    "modbusUse8V",
+                                    "label_72",
+                                    "modbusWarmUp",
+                                    "RXM_BandConfigWidget",
+                                    "dnsSettingsGroup",
+                                    "RegisterButton"};
 
-const QStringList kBaselineHidden = {
-    "ModBusSettingsButton", "pulseCounts12", "pulseCounts34", "pulseCounts56", "Uspd4States",
-    "Uspd2Settings", "Uspd2Settings2", "Uspd3States", "powerStates", "commandsGroupBox",
-    "keldaGroup", "deviceCom", "modbusSettings", "rxmStates", "resistanceControl",
-    "extSensorGroup", "rxcSet", "wmxStatesWidget", "hardwareVersionWidget", "resetBlockButton",
-    "Activate8vCheckBox", "priorityModeWdg", "serverTxScheduleGroup", "serverCollectScheduleGroup",
-    "transmissionPeriodWidget", "colPeriodWidget", "colWhenOutWdg", "bolidSettingsGroup",
-    "inputsSettingsGroup"};
+const QStringList kBaselineHidden = {"ModBusSettingsButton",
+                                     "pulseCounts12",
+                                     "pulseCounts34",
+                                     "pulseCounts56",
+                                     "Uspd4States",
+                                     "Uspd2Settings",
+                                     "Uspd2Settings2",
+                                     "Uspd3States",
+                                     "powerStates",
+                                     "commandsGroupBox",
+                                     "keldaGroup",
+                                     "deviceCom",
+                                     "modbusSettings",
+                                     "rxmStates",
+                                     "resistanceControl",
+                                     "extSensorGroup",
+                                     "rxcSet",
+                                     "wmxStatesWidget",
+                                     "hardwareVersionWidget",
+                                     "resetBlockButton",
+                                     "Activate8vCheckBox",
+                                     "priorityModeWdg",
+                                     "serverTxScheduleGroup",
+                                     "serverCollectScheduleGroup",
+                                     "transmissionPeriodWidget",
+                                     "colPeriodWidget",
+                                     "colWhenOutWdg",
+                                     "bolidSettingsGroup",
+                                     "inputsSettingsGroup"};
 
-const QStringList kBaselineEnabled = {
-    "colPeriodWidget", "transmissionPeriodWidget", "timeZoneWidget", "topicNameLabel",
-    "clientNameLabel", "MQTTTopicName", "MQTTClientName", "authGroup", "sesTimeoutWidget",
-    "Uspd2Settings", "mqttQosSettings"};
+const QStringList kBaselineEnabled = {"colPeriodWidget",  "transmissionPeriodWidget",
+                                      "timeZoneWidget",   "topicNameLabel",
+                                      "clientNameLabel",  "MQTTTopicName",
+                                      "MQTTClientName",   "authGroup",
+                                      "sesTimeoutWidget", "Uspd2Settings",
+                                      "mqttQosSettings"};
 
 constexpr int kBaselineQosMaximum = 2;
 
@@ -63,13 +98,15 @@ const QList<LayoutRow>& layoutRows()
     static const QList<LayoutRow> rows = {
         {{RXA, RXA_R2},
          QStringList{"pulseCounts12", "pulseCounts34", "pulseCounts56", "Uspd2Settings2",
-                     "inputsSettingsGroup"} + kBothSchedules,
+                     "inputsSettingsGroup"} +
+             kBothSchedules,
          {"OneWireGroupBox", "OneWireSettingsButton"},
          6},
         {{RXA_R2}, {"priorityModeWdg"}, {kBand1, "dnsSettingsGroup"}, -1, 1},
         {{RXB, RXB_R2},
          QStringList{"Uspd3States", "extSensorGroup", "pulseCounts12", "Uspd2Settings2",
-                     "editOneWireSensors", "inputsSettingsGroup"} + kBothSchedules,
+                     "editOneWireSensors", "inputsSettingsGroup"} +
+             kBothSchedules,
          {},
          2,
          -1,
@@ -88,7 +125,8 @@ const QList<LayoutRow>& layoutRows()
         {{RXC_R2}, {}, {"dnsSettingsGroup"}, -1, 1},
         {{RXD},
          QStringList{"resistanceControl", "Uspd4States", "Uspd2Settings2", "pulseCounts12",
-                     "inputsSettingsGroup"} + kBothSchedules,
+                     "inputsSettingsGroup"} +
+             kBothSchedules,
          {"extSensorGroup"},
          2,
          -1,
@@ -133,7 +171,10 @@ void setQosMaximum(QWidget* root, int maximum)
 
 } // namespace
 
-QString ModelLayout::bandSwitchName(int band) { return QStringLiteral("band%1CheckBox").arg(band); }
+QString ModelLayout::bandSwitchName(int band)
+{
+    return QStringLiteral("band%1CheckBox").arg(band);
+}
 
 ModelLayout::Extras ModelLayout::apply(QWidget* root, uint8_t model)
 {

@@ -30,8 +30,14 @@ struct SelectorList
     QList<Block> blocks;
 };
 
-Item tr(int data, const char* source) { return Item{data, QString(), source}; }
-Item plain(int data, const QString& text) { return Item{data, text}; }
+Item tr(int data, const char* source)
+{
+    return Item{data, QString(), source};
+}
+Item plain(int data, const QString& text)
+{
+    return Item{data, text};
+}
 Item withUnit(int data, const QString& text, const char* unit)
 {
     return Item{data, text, nullptr, unit};
@@ -62,7 +68,8 @@ QList<Item> everyNthDay()
         QStringList days;
         for (int day = n; day <= 30; day += n)
             days += QString::number(day);
-        items += withUnit(n + 10, days.join(','), QT_TRANSLATE_NOOP("MainWindow", "days of the month"));
+        items +=
+            withUnit(n + 10, days.join(','), QT_TRANSLATE_NOOP("MainWindow", "days of the month"));
     }
     return items;
 }

@@ -10,8 +10,8 @@ void UserPrompts::showMessage(QWidget* parent, QMessageBox::Icon icon, const QSt
     box.exec();
 }
 
-void UserPrompts::showNonModalMessage(QWidget* parent, QMessageBox::Icon icon,
-                                      const QString& title, const QString& text)
+void UserPrompts::showNonModalMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                      const QString& text)
 {
     auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -41,13 +41,22 @@ QString UserPrompts::saveFileName(QWidget* parent, const QString& caption, const
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
-int UserPrompts::execDialog(QDialog* dialog) { return dialog->exec(); }
+int UserPrompts::execDialog(QDialog* dialog)
+{
+    return dialog->exec();
+}
 
 namespace {
 UserPrompts defaultPrompts;
 UserPrompts* installedPrompts = nullptr;
 } // namespace
 
-UserPrompts& userPrompts() { return installedPrompts ? *installedPrompts : defaultPrompts; }
+UserPrompts& userPrompts()
+{
+    return installedPrompts ? *installedPrompts : defaultPrompts;
+}
 
-void setUserPrompts(UserPrompts* prompts) { installedPrompts = prompts; }
+void setUserPrompts(UserPrompts* prompts)
+{
+    installedPrompts = prompts;
+}

@@ -5,90 +5,90 @@
     <name>DeviceExchanger</name>
     <message>
         <location filename="../../link/deviceexchanger.cpp" line="+153"/>
-        <location line="+387"/>
-        <location filename="../../link/firmwareupload.cpp" line="+155"/>
+        <location line="+397"/>
+        <location filename="../../link/firmwareupload.cpp" line="+156"/>
         <source>Connection with device is lost</source>
-        <translation type="unfinished"></translation>
+        <translation>Связь с устройством потеряна</translation>
     </message>
     <message>
-        <location line="-321"/>
+        <location line="-331"/>
         <source>Can&apos;t save settings, device isn&apos;t connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Невозможно записать настройки: устройство не подключено</translation>
     </message>
     <message>
         <location line="+52"/>
         <source>Device is found, but it&apos;s busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство найдено, но порт занят</translation>
     </message>
     <message>
-        <location line="+203"/>
+        <location line="+213"/>
         <source>Device settings received</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки устройства считаны</translation>
     </message>
     <message>
         <location line="+85"/>
         <source>Connection error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Device reconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство переподключено</translation>
     </message>
     <message>
         <location filename="../../link/firmwareupload.cpp" line="-104"/>
         <source>Wait for device reconnection...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидание переподключения устройства...</translation>
     </message>
     <message>
         <location line="+68"/>
         <source>Uploading firmware...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка прошивки...</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Frimware uploading done, device disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Прошивка загружена, устройство отключено</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Frimware uploading failed, device disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки прошивки, устройство отключено</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Can&apos;t update firmware, flash memory corruption. Device disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>Невозможно обновить прошивку: flash-память повреждена. Устройство отключено</translation>
     </message>
     <message>
-        <location filename="../../link/replystatus.cpp" line="+8"/>
+        <location filename="../../link/replystatus.cpp" line="+9"/>
         <source>Device settings applied</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки записаны в устройство</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Access denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступ запрещён</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Error save settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка записи настроек</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Access granted</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступ разрешён</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Wrong password</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный пароль</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Exceed number of attempts</source>
-        <translation type="unfinished"></translation>
+        <translation>Превышено число попыток</translation>
     </message>
 </context>
 <context>
@@ -96,156 +96,158 @@
     <message>
         <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+28"/>
         <source>DEC</source>
-        <translation type="unfinished"></translation>
+        <translation>DEC</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>HEX</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX</translation>
     </message>
     <message>
-        <location line="+68"/>
-        <location line="+83"/>
-        <source>Function</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="-82"/>
+        <location line="+72"/>
         <location line="+82"/>
-        <source>Address</source>
-        <translation type="unfinished"></translation>
+        <source>Function</source>
+        <translation>Функция</translation>
     </message>
     <message>
         <location line="-81"/>
+        <location line="+81"/>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <location line="-80"/>
         <source>Read count</source>
-        <translation type="unfinished"></translation>
+        <translation>Кол-во</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read data</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Formatted</source>
-        <translation type="unfinished"></translation>
+        <translation>Преобразованные</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Формат</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Значение</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+69"/>
         <source>Coils status</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние выходов (coils)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Discrete inputs</source>
-        <translation type="unfinished"></translation>
+        <translation>Дискретные входы</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Input registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Входные регистры (input)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Holding registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Регистры хранения (holding)</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Register number DEC</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер регистра DEC</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>E.g. if your protocol description uses a notation like 400015 DEC, then use function 0x03 and address 14 DEC</source>
-        <translation type="unfinished"></translation>
+        <translation>Например, если в описании протокола указан регистр 400015 DEC, используйте функцию 0x03 и адрес 14 DEC</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Number of ModBus registers to read (register size - 2 bytes)</source>
-        <translation type="unfinished"></translation>
+        <translation>Количество считываемых регистров ModBus (размер регистра - 2 байта)</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Number of readable registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Количество считываемых регистров</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>ModBus address:
 0-65535 DEC
 0-0xFFFF HEX</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес ModBus:
+0-65535 DEC
+0-0xFFFF HEX</translation>
     </message>
     <message>
         <location filename="../../ui/editors/modbusformat.cpp" line="+16"/>
         <source>Long ABCD</source>
-        <translation type="unfinished"></translation>
+        <translation>Long ABCD</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Long CDAB</source>
-        <translation type="unfinished"></translation>
+        <translation>Long CDAB</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Long BADC</source>
-        <translation type="unfinished"></translation>
+        <translation>Long BADC</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Long DCBA</source>
-        <translation type="unfinished"></translation>
+        <translation>Long DCBA</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Float ABCD</source>
-        <translation type="unfinished"></translation>
+        <translation>Float ABCD</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Float CDAB</source>
-        <translation type="unfinished"></translation>
+        <translation>Float CDAB</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Float BADC</source>
-        <translation type="unfinished"></translation>
+        <translation>Float BADC</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Float DCBA</source>
-        <translation type="unfinished"></translation>
+        <translation>Float DCBA</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Double ABCDEFGH</source>
-        <translation type="unfinished"></translation>
+        <translation>Double ABCDEFGH</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Double GHEFCDAB</source>
-        <translation type="unfinished"></translation>
+        <translation>Double GHEFCDAB</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Double BADCFEHG</source>
-        <translation type="unfinished"></translation>
+        <translation>Double BADCFEHG</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Double HGFEDCBA</source>
-        <translation type="unfinished"></translation>
+        <translation>Double HGFEDCBA</translation>
     </message>
 </context>
 <context>
@@ -253,12 +255,12 @@
     <message>
         <location filename="../../link/window/firmwareupdwindow.ui" line="+17"/>
         <source>Firmware update</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление прошивки</translation>
     </message>
     <message>
         <location line="+37"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -266,138 +268,142 @@
     <message>
         <location filename="../../ui/editors/inputssettingswidget.cpp" line="+51"/>
         <source>Pulse</source>
-        <translation type="unfinished"></translation>
+        <translation>Импульсный</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Guard</source>
-        <translation type="unfinished"></translation>
+        <translation>Охрана</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>short</source>
-        <translation type="unfinished"></translation>
+        <translation>замыкание</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>open</source>
-        <translation type="unfinished"></translation>
+        <translation>размыкание</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>short and open</source>
-        <translation type="unfinished"></translation>
+        <translation>замыкание и размыкание</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>5 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>5 минут</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>15 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>15 минут</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>30 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30 минут</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>1 час</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>2 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>2 часа</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>3 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>3 часа</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>4 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>4 часа</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>6 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>6 часов</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>12 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>12 часов</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>24 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>24 часа</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+85"/>
         <source>Input mode:</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим входа:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Alarm on 
 (guard mode):</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога при 
+(режим охраны):</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Pulse filtering
 (minimum duration, ms):</source>
-        <translation type="unfinished"></translation>
+        <translation>Фильтрация импульсов
+(мин. длительность, мс):</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>pulse</source>
-        <translation type="unfinished"></translation>
+        <translation>импульс</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>pause</source>
-        <translation type="unfinished"></translation>
+        <translation>пауза</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Alarm tresholds:</source>
-        <translation type="unfinished"></translation>
+        <translation>Пороги тревоги:</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>More
 than:</source>
-        <translation type="unfinished"></translation>
+        <translation>Более
+чем:</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+3"/>
         <source>pulse count</source>
-        <translation type="unfinished"></translation>
+        <translation>импульсов</translation>
     </message>
     <message>
         <location line="-2"/>
         <location line="+3"/>
         <source>over a period</source>
-        <translation type="unfinished"></translation>
+        <translation>за период</translation>
     </message>
     <message>
         <location line="-2"/>
         <source>Less
 than:</source>
-        <translation type="unfinished"></translation>
+        <translation>Менее
+чем:</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+49"/>
         <source>Input %1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход %1:</translation>
     </message>
 </context>
 <context>
@@ -405,12 +411,12 @@ than:</source>
     <message>
         <location filename="../../ui/state/inspectiondatedialog.cpp" line="+10"/>
         <source>Change inspection date</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменение даты поверки</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>Inspection date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата поверки:</translation>
     </message>
 </context>
 <context>
@@ -418,361 +424,356 @@ than:</source>
     <message>
         <location filename="../../ui/mainwindow.ui" line="+33"/>
         <source>Device model</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель устройства</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Serial port of the meter</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательный порт счётчика</translation>
     </message>
     <message>
         <location line="+7"/>
         <source> Connect</source>
-        <translation type="unfinished"></translation>
+        <translation> Подключить</translation>
     </message>
     <message>
         <location line="+6"/>
         <source> Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation> Отключить</translation>
     </message>
     <message>
         <location line="+6"/>
         <source> Update firmware</source>
-        <translation type="unfinished"></translation>
+        <translation> Обновить прошивку</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>   File server</source>
-        <translation type="unfinished"></translation>
+        <translation>   Файловый сервер</translation>
     </message>
     <message>
         <location line="+10"/>
         <source> Get settings</source>
-        <translation type="unfinished"></translation>
+        <translation> Считать настройки</translation>
     </message>
     <message>
         <location line="+6"/>
         <source> Apply settings</source>
-        <translation type="unfinished"></translation>
+        <translation> Записать настройки</translation>
     </message>
     <message>
         <location line="+6"/>
         <source> Save settings</source>
-        <translation type="unfinished"></translation>
+        <translation> Сохранить настройки</translation>
     </message>
     <message>
         <location line="+6"/>
         <source> Load settings</source>
-        <translation type="unfinished"></translation>
+        <translation> Загрузить настройки</translation>
     </message>
     <message>
         <location line="+27"/>
         <location line="+42"/>
         <source>System</source>
-        <translation type="unfinished"></translation>
+        <translation>Система</translation>
     </message>
     <message>
         <location line="-36"/>
         <location line="+281"/>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки</translation>
     </message>
     <message>
         <location line="-275"/>
-        <location line="+1209"/>
+        <location line="+1212"/>
         <location line="+78"/>
         <source>ModBus settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки ModBus</translation>
     </message>
     <message>
-        <location line="-1281"/>
-        <location line="+1380"/>
+        <location line="-1284"/>
+        <location line="+1385"/>
         <source>1-Wire settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки 1-Wire</translation>
     </message>
     <message>
-        <location line="-1367"/>
+        <location line="-1372"/>
         <source> Language: </source>
-        <translation type="unfinished"></translation>
+        <translation> Язык: </translation>
     </message>
     <message>
         <location line="+35"/>
         <source>Device information</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения об устройстве</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Device model:</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель устройства:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Firmware version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия прошивки:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Modem model:</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель модема:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Modem firmware:</source>
-        <translation type="unfinished"></translation>
+        <translation>Прошивка модема:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>IMEI:</source>
-        <translation type="unfinished"></translation>
+        <translation>IMEI:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>ICCID:</source>
-        <translation type="unfinished"></translation>
+        <translation>ICCID:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>IMSI:</source>
-        <translation type="unfinished"></translation>
+        <translation>IMSI:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Device ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>ID устройства:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Device time (UTC):</source>
-        <translation type="unfinished"></translation>
+        <translation>Время устройства (UTC):</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Black box records:</source>
-        <translation type="unfinished"></translation>
+        <translation>Записей в чёрном ящике:</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>Hardware version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Версия платы:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Water meter</source>
-        <translation type="unfinished"></translation>
+        <translation>Счётчик воды</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Serial number:</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер:</translation>
     </message>
     <message>
         <location line="+17"/>
         <location line="+24"/>
         <source>Change</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить</translation>
     </message>
     <message>
         <location line="-17"/>
         <source>Inspection date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Дата поверки:</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>Operating time, h:</source>
-        <translation type="unfinished"></translation>
+        <translation>Наработка, ч:</translation>
     </message>
     <message>
         <location line="+10"/>
         <location line="+259"/>
         <source>Mode:</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим:</translation>
     </message>
     <message>
         <location line="-208"/>
         <source>Cellular network</source>
-        <translation type="unfinished"></translation>
+        <translation>Сотовая сеть</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>APN:</source>
-        <translation type="unfinished"></translation>
+        <translation>APN:</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>up to 39 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>до 39 символов</translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+431"/>
+        <location line="+447"/>
         <location line="+157"/>
         <source>User:</source>
-        <translation type="unfinished"></translation>
+        <translation>Пользователь:</translation>
     </message>
     <message>
-        <location line="-581"/>
+        <location line="-597"/>
         <location line="+10"/>
         <source>up to 29 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>до 29 символов</translation>
     </message>
     <message>
         <location line="-7"/>
-        <location line="+431"/>
+        <location line="+447"/>
         <location line="+157"/>
-        <location line="+1273"/>
+        <location line="+1272"/>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль:</translation>
     </message>
     <message>
-        <location line="-1851"/>
+        <location line="-1866"/>
         <source>IP protocol:</source>
-        <translation type="unfinished"></translation>
+        <translation>IP-протокол:</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Network registration timeout, min:</source>
-        <translation type="unfinished"></translation>
+        <translation>Таймаут регистрации в сети, мин:</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>Modem priority mode:</source>
-        <translation type="unfinished"></translation>
+        <translation>Приоритет сети модема:</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>LTE bands:</source>
-        <translation type="unfinished"></translation>
+        <translation>Диапазоны LTE:</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Use specified DNS server address instead of automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Использовать заданные DNS-серверы вместо автоматических</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Primary DNS server:</source>
-        <translation type="unfinished"></translation>
+        <translation>Основной DNS-сервер:</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Alternative DNS server:</source>
-        <translation type="unfinished"></translation>
+        <translation>Альтернативный DNS-сервер:</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>Data collection and transmission</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбор и передача данных</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Transmission period:</source>
-        <translation type="unfinished"></translation>
+        <translation>Период передачи:</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Collection period:</source>
-        <translation type="unfinished"></translation>
+        <translation>Период сбора:</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Time zone:</source>
-        <translation type="unfinished"></translation>
+        <translation>Часовой пояс:</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Operating mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим работы</translation>
     </message>
     <message>
-        <location line="+32"/>
-        <source>Transparent channel timeout, min:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+50"/>
         <source>RS interface settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки RS-интерфейса</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Interface type:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип интерфейса:</translation>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+642"/>
+        <location line="+645"/>
         <source>Speed, bit/s:</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость, бит/с:</translation>
     </message>
     <message>
-        <location line="-634"/>
-        <location line="+642"/>
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Data bits:</source>
-        <translation type="unfinished"></translation>
+        <translation>Биты данных:</translation>
     </message>
     <message>
-        <location line="-634"/>
-        <location line="+642"/>
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Parity:</source>
-        <translation type="unfinished"></translation>
+        <translation>Чётность:</translation>
     </message>
     <message>
-        <location line="-634"/>
-        <location line="+642"/>
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Stop bits:</source>
-        <translation type="unfinished"></translation>
+        <translation>Стоп-биты:</translation>
     </message>
     <message>
-        <location line="-634"/>
-        <location line="+642"/>
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Answer timeout:</source>
-        <translation type="unfinished"></translation>
+        <translation>Таймаут ответа:</translation>
     </message>
     <message>
-        <location line="-632"/>
+        <location line="-272"/>
         <source>Hall sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик Холла</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Magnetic field detected:</source>
-        <translation type="unfinished"></translation>
+        <translation>Появление магнитного поля:</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Magnetic field lost:</source>
-        <translation type="unfinished"></translation>
+        <translation>Пропадание магнитного поля:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Additional</source>
-        <translation type="unfinished"></translation>
+        <translation>Дополнительно</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Synchronize the device clock with the operator network</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировать часы устройства по сети оператора</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Enable the +8 V output</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить выход +8 В</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Collection period out of thresholds:</source>
-        <translation type="unfinished"></translation>
+        <translation>Период сбора вне порогов:</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="-325"/>
         <source>MQTT server</source>
-        <translation type="unfinished"></translation>
+        <translation>MQTT-сервер</translation>
     </message>
     <message>
         <location line="+7"/>
         <location line="+141"/>
         <source>Server address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес сервера:</translation>
     </message>
     <message>
         <location line="-134"/>
@@ -785,449 +786,454 @@ than:</source>
         <location line="+46"/>
         <location line="+18"/>
         <source>up to 50 characters</source>
-        <translation type="unfinished"></translation>
+        <translation>до 50 символов</translation>
     </message>
     <message>
         <location line="-223"/>
         <location line="+141"/>
         <source>Port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт:</translation>
     </message>
     <message>
         <location line="-130"/>
         <location line="+141"/>
         <source>Topic:</source>
-        <translation type="unfinished"></translation>
+        <translation>Топик:</translation>
     </message>
     <message>
         <location line="-131"/>
         <source>Client name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя клиента:</translation>
     </message>
     <message>
         <location line="+49"/>
         <location line="+157"/>
-        <location line="+1269"/>
+        <location line="+1268"/>
         <source>Show password</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать пароль</translation>
     </message>
     <message>
-        <location line="-1406"/>
+        <location line="-1405"/>
         <source>QoS:</source>
-        <translation type="unfinished"></translation>
+        <translation>QoS:</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>Retain messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранять сообщения (retain)</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Send network statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>Передавать статистику сети</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Loading settings from MQTT server</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка настроек с MQTT-сервера</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Load settings from the MQTT server</source>
-        <translation type="unfinished"></translation>
+        <translation>Загружать настройки с MQTT-сервера</translation>
     </message>
     <message>
         <location line="+44"/>
         <source>Subscription period:</source>
-        <translation type="unfinished"></translation>
+        <translation>Период подписки:</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>session</source>
-        <translation type="unfinished"></translation>
+        <translation>сеанс</translation>
     </message>
     <message>
         <location line="+57"/>
         <source>Acknowledge settings changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Подтверждать изменение настроек</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Current settings as JSON:</source>
-        <translation type="unfinished"></translation>
+        <translation>Текущие настройки в JSON:</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>JSON</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Show the current settings as JSON and copy them</source>
-        <translation type="unfinished"></translation>
+        <translation>Показать текущие настройки в JSON и скопировать их</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-354"/>
         <source>4-20 mA settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки 4-20 мА</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-87"/>
+        <source>Channel timeout, min:</source>
+        <translation>Таймаут канала, мин:</translation>
+    </message>
+    <message>
+        <location line="+94"/>
         <source>Enable the current loop</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить токовую петлю</translation>
     </message>
     <message>
         <location line="+14"/>
-        <location line="+76"/>
-        <location line="+261"/>
+        <location line="+423"/>
+        <location line="+265"/>
         <source>Warm-up time, sec:</source>
-        <translation type="unfinished"></translation>
+        <translation>Время прогрева, с:</translation>
     </message>
     <message>
-        <location line="-324"/>
+        <location line="-675"/>
         <source>Send data when the current is out of thresholds</source>
-        <translation type="unfinished"></translation>
+        <translation>Передавать данные при выходе тока за пороги</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Thresholds</source>
-        <translation type="unfinished"></translation>
+        <translation>Пороги</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Lower threshold, mA:</source>
-        <translation type="unfinished"></translation>
+        <translation>Нижний порог, мА:</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Upper threshold, mA:</source>
-        <translation type="unfinished"></translation>
+        <translation>Верхний порог, мА:</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+364"/>
         <source>Resistance settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки контроля сопротивления</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Enable resistance control</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить контроль сопротивления</translation>
     </message>
     <message>
         <location line="+36"/>
         <source>Channel A</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал А</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Channel B</source>
-        <translation type="unfinished"></translation>
+        <translation>Канал Б</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Wire break alarm:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога по обрыву:</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Wet insulation alarm:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тревога по намоканию:</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Insulation threshold, kΩ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Порог изоляции, кОм:</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>Bolid</source>
-        <translation type="unfinished"></translation>
+        <translation>Болид</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Enable Bolid polling</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить опрос Болид</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес:</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Polling period, sec:</source>
-        <translation type="unfinished"></translation>
+        <translation>Период опроса, с:</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
         <source>Alarm level:</source>
-        <translation type="unfinished"></translation>
+        <translation>Уровень тревоги:</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>Transmission schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Расписание передачи</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Collection schedule</source>
-        <translation type="unfinished"></translation>
+        <translation>Расписание сбора</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Inputs settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки входов</translation>
     </message>
     <message>
         <location line="+13"/>
         <location line="+99"/>
         <source>Slave ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес (Slave ID):</translation>
     </message>
     <message>
         <location line="-49"/>
         <source>Sensor type:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип датчика:</translation>
     </message>
     <message>
         <location line="+8"/>
-        <location line="+86"/>
+        <location line="+88"/>
         <source>Polled registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Опрашиваемые регистры</translation>
     </message>
     <message>
-        <location line="-55"/>
+        <location line="-57"/>
         <source>ModBus master</source>
-        <translation type="unfinished"></translation>
+        <translation>Мастер ModBus</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Enable ModBus polling</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить опрос ModBus</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Power the sensors from the +8 V output</source>
-        <translation type="unfinished"></translation>
+        <translation>Питать датчики от выхода +8 В</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>ModBus poll</source>
-        <translation type="unfinished"></translation>
+        <translation>Опрос ModBus</translation>
     </message>
     <message>
         <location line="+17"/>
-        <location line="+90"/>
+        <location line="+99"/>
         <location line="+811"/>
         <source>Device output</source>
-        <translation type="unfinished"></translation>
+        <translation>Вывод устройства</translation>
     </message>
     <message>
-        <location line="-892"/>
-        <location line="+90"/>
+        <location line="-901"/>
+        <location line="+99"/>
         <location line="+811"/>
         <source>Debug output of the connected device</source>
-        <translation type="unfinished"></translation>
+        <translation>Отладочный вывод подключённого устройства</translation>
     </message>
     <message>
-        <location line="-873"/>
+        <location line="-876"/>
         <source>1-Wire</source>
-        <translation type="unfinished"></translation>
+        <translation>1-Wire</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Enable 1-Wire</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить 1-Wire</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Polling period, min:</source>
-        <translation type="unfinished"></translation>
+        <translation>Период опроса, мин:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчики</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+5"/>
         <source>Change order of sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменить порядок датчиков</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Add all sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить все датчики</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Add one sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Добавить один датчик</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Delete all sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Удалить все датчики</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+12"/>
         <source>Sensor thresholds</source>
-        <translation type="unfinished"></translation>
+        <translation>Пороги датчиков</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Network</source>
-        <translation type="unfinished"></translation>
+        <translation>Сеть</translation>
     </message>
     <message>
         <location line="+30"/>
         <source>Signal:</source>
-        <translation type="unfinished"></translation>
+        <translation>Сигнал:</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Signal quality (CSQ):</source>
-        <translation type="unfinished"></translation>
+        <translation>Качество сигнала (CSQ):</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>RSRP, dBm:</source>
-        <translation type="unfinished"></translation>
+        <translation>RSRP, дБм:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>RSRQ, dB:</source>
-        <translation type="unfinished"></translation>
+        <translation>RSRQ, дБ:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>RSSI, dBm:</source>
-        <translation type="unfinished"></translation>
+        <translation>RSSI, дБм:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>SNR, dB:</source>
-        <translation type="unfinished"></translation>
+        <translation>SNR, дБ:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>MCC:</source>
-        <translation type="unfinished"></translation>
+        <translation>MCC:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>MNC:</source>
-        <translation type="unfinished"></translation>
+        <translation>MNC:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>TAC:</source>
-        <translation type="unfinished"></translation>
+        <translation>TAC:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Cell ID:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cell ID:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Band:</source>
-        <translation type="unfinished"></translation>
+        <translation>Диапазон:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Local IP address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Локальный IP-адрес:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Session time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Время сессии:</translation>
     </message>
     <message>
         <location line="+19"/>
         <source>Register</source>
-        <translation type="unfinished"></translation>
+        <translation>Регистрация</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Disconnect</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Send data</source>
-        <translation type="unfinished"></translation>
+        <translation>Передать данные</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>1-Wire, °C</source>
-        <translation type="unfinished"></translation>
+        <translation>1-Wire, °C</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Sensor 1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 1:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 2:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 2:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 3:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 3:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 4:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 4:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 5:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 5:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 6:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 6:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 7:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 7:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 8:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 8:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 9:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 9:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Sensor 10:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик 10:</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Inputs and sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Входы и датчики</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Input 1, pulses:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход 1, импульсов:</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1237,207 +1243,270 @@ than:</source>
         <location line="+24"/>
         <location line="+14"/>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить</translation>
     </message>
     <message>
         <location line="-86"/>
         <source>Input 2, pulses:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход 2, импульсов:</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>Input 3, pulses:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход 3, импульсов:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input 4, pulses:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход 4, импульсов:</translation>
     </message>
     <message>
         <location line="+24"/>
         <source>Input 5, pulses:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход 5, импульсов:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Input 6, pulses:</source>
-        <translation type="unfinished"></translation>
+        <translation>Вход 6, импульсов:</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>Temperature, °C:</source>
-        <translation type="unfinished"></translation>
+        <translation>Температура, °C:</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Hall sensor:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик Холла:</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Battery level, %:</source>
-        <translation type="unfinished"></translation>
+        <translation>Заряд батареи, %:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Battery voltage, mV:</source>
-        <translation type="unfinished"></translation>
+        <translation>Напряжение батареи, мВ:</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Supply voltage, mV:</source>
-        <translation type="unfinished"></translation>
+        <translation>Напряжение питания, мВ:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>+8 V output:</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход +8 В:</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Current loop, mA:</source>
-        <translation type="unfinished"></translation>
+        <translation>Токовая петля, мА:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>ADC, V:</source>
-        <translation type="unfinished"></translation>
+        <translation>АЦП, В:</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Insulation A, kΩ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Изоляция А, кОм:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Signal wire A, Ω:</source>
-        <translation type="unfinished"></translation>
+        <translation>Сигнальный провод А, Ом:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Insulation B, kΩ:</source>
-        <translation type="unfinished"></translation>
+        <translation>Изоляция Б, кОм:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Signal wire B, Ω:</source>
-        <translation type="unfinished"></translation>
+        <translation>Сигнальный провод Б, Ом:</translation>
     </message>
     <message>
         <location line="+26"/>
         <source>ADC 1, V:</source>
-        <translation type="unfinished"></translation>
+        <translation>АЦП 1, В:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>ADC 2, V:</source>
-        <translation type="unfinished"></translation>
+        <translation>АЦП 2, В:</translation>
     </message>
     <message>
         <location line="+22"/>
         <source>Meter reading, m³:</source>
-        <translation type="unfinished"></translation>
+        <translation>Показания, м³:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Pipe diameter, mm:</source>
-        <translation type="unfinished"></translation>
+        <translation>Диаметр трубы, мм:</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Commands</source>
-        <translation type="unfinished"></translation>
+        <translation>Команды</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Lock reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс блокировки</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Enable calibration mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Включить режим калибровки</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Reset measured data</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбросить измеренные данные</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>HEX</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
     <message>
         <location line="+15"/>
         <source>Black box</source>
-        <translation type="unfinished"></translation>
+        <translation>Чёрный ящик</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Records:</source>
-        <translation type="unfinished"></translation>
+        <translation>Записей:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Packets sent:</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправлено пакетов:</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Compose</source>
-        <translation type="unfinished"></translation>
+        <translation>Сформировать</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить</translation>
     </message>
     <message>
         <location filename="../../ui/editors/scheduleeditor.cpp" line="+33"/>
         <source>mon.</source>
-        <translation type="unfinished"></translation>
+        <translation>пн.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>tue.</source>
-        <translation type="unfinished"></translation>
+        <translation>вт.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>wed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ср.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>thu.</source>
-        <translation type="unfinished"></translation>
+        <translation>чт.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>fri.</source>
-        <translation type="unfinished"></translation>
+        <translation>пт.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>sat.</source>
-        <translation type="unfinished"></translation>
+        <translation>сб.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>sun.</source>
-        <translation type="unfinished"></translation>
+        <translation>вс.</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow.cpp" line="+301"/>
+        <location line="+53"/>
+        <source>Uncheck all</source>
+        <translation>Снять все</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Check all</source>
+        <translation>Отметить все</translation>
+    </message>
+    <message>
+        <location line="+155"/>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>If attempt is unsuccessful, repeat:</source>
+        <translation>При неудачной попытке повторить:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>times with period of</source>
+        <translation>раз с периодом</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>minutes</source>
+        <translation>минут</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+2"/>
+        <source>Random communication time during the day</source>
+        <translation>Случайное время связи в течение суток</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>last day of month</source>
+        <translation>последний день месяца</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Transmission hour:</source>
+        <translation>Час передачи:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Collection hour:</source>
+        <translation>Час сбора:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The communication session will be made within an hour (random time) from the moment of the transmission hour.
+When checking the checkbox, the communication session will be made within a day from the moment of the hour of transmission</source>
+        <translation>Сеанс связи будет выполнен в течение часа (в случайное время) от начала часа передачи.
+Если флажок установлен, сеанс связи будет выполнен в течение суток от часа передачи</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Data collection will take place exactly at the specified hour GMT</source>
+        <translation>Сбор данных выполняется ровно в указанный час по Гринвичу (GMT)</translation>
+    </message>
+    <message>
+        <location filename="../../ui/mainwindow.cpp" line="+313"/>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Информация</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1447,364 +1516,364 @@ than:</source>
         <location line="+92"/>
         <location filename="../../link/window/firmwareuploadflow.cpp" line="+53"/>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>No settings specified. Read the settings before saving!</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
         <location line="+64"/>
         <source>Tarn NB-IoT configurator </source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
     <message>
         <location line="+26"/>
         <source>:/icons/Tarn_logo_en.png</source>
-        <translation type="unfinished"></translation>
+        <translation>:/icons/Tarn_logo_ru.png</translation>
     </message>
     <message>
         <location filename="../../ui/selectorlists.cpp" line="+41"/>
         <location filename="../../model/periodcodes.cpp" line="+20"/>
         <source>5 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>5 минут</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>15 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>15 минут</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>30 minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>30 минут</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>1 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>1 час</translation>
     </message>
     <message>
         <location line="+3"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>2 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>2 часа</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>3 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>3 часа</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>4 hour</source>
-        <translation type="unfinished"></translation>
+        <translation>4 часа</translation>
     </message>
     <message>
         <location line="+3"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>6 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>6 часов</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>12 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>12 часов</translation>
     </message>
     <message>
         <location line="+1"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>24 hours</source>
-        <translation type="unfinished"></translation>
+        <translation>24 часа</translation>
     </message>
     <message>
         <location line="+11"/>
         <location filename="../../model/periodcodes.cpp" line="+79"/>
         <source>days of the month</source>
-        <translation type="unfinished"></translation>
+        <translation>числа месяца</translation>
     </message>
     <message>
         <location line="+11"/>
         <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>day of the month</source>
-        <translation type="unfinished"></translation>
+        <translation>число месяца</translation>
     </message>
     <message>
         <location line="+25"/>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>мс</translation>
     </message>
     <message>
         <location line="+28"/>
         <source>Generate record</source>
-        <translation type="unfinished"></translation>
+        <translation>Сформировать запись</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Generate and send</source>
-        <translation type="unfinished"></translation>
+        <translation>Сформировать и отправить</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>7 bit</source>
-        <translation type="unfinished"></translation>
+        <translation>7 бит</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>8 bit</source>
-        <translation type="unfinished"></translation>
+        <translation>8 бит</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>1 stop bit</source>
-        <translation type="unfinished"></translation>
+        <translation>1 стоп-бит</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>2 stop bit</source>
-        <translation type="unfinished"></translation>
+        <translation>2 стоп-бита</translation>
     </message>
     <message>
         <location line="+2"/>
         <location line="+3"/>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>нет</translation>
     </message>
     <message>
         <location line="-2"/>
         <location line="+3"/>
         <source>even</source>
-        <translation type="unfinished"></translation>
+        <translation>чёт</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>odd</source>
-        <translation type="unfinished"></translation>
+        <translation>нечёт</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Transparent channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Прозрачный канал</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Collect data</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбор данных</translation>
     </message>
     <message>
         <location filename="../../ui/state/commandpanel.cpp" line="-100"/>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Внимание</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Are you sure you want to clear the black box?</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы действительно хотите очистить чёрный ящик?</translation>
     </message>
     <message>
         <location line="+7"/>
         <location filename="../../link/window/firmwareuploadflow.cpp" line="-22"/>
         <source>Device not connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство не подключено</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>Password required</source>
-        <translation type="unfinished"></translation>
+        <translation>Введите пароль</translation>
     </message>
     <message>
         <location line="+6"/>
         <location line="+36"/>
         <source>Wrong input</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный ввод</translation>
     </message>
     <message>
         <location filename="../../ui/state/stateformatter.cpp" line="+30"/>
         <source>Unknown state</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестное состояние</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Sleep mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Спящий режим</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Registration denied</source>
-        <translation type="unfinished"></translation>
+        <translation>В регистрации отказано</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Searching...</source>
-        <translation type="unfinished"></translation>
+        <translation>Поиск сети...</translation>
     </message>
     <message>
         <location line="+1"/>
         <location line="+1"/>
         <location line="+1"/>
         <source>Registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Зарегистрирован</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>storage</source>
-        <translation type="unfinished"></translation>
+        <translation>хранение</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>active</source>
-        <translation type="unfinished"></translation>
+        <translation>активный</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>block</source>
-        <translation type="unfinished"></translation>
+        <translation>блокировка</translation>
     </message>
     <message>
         <location line="+49"/>
         <source>Not available</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет данных</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+61"/>
         <source>disabled</source>
-        <translation type="unfinished"></translation>
+        <translation>выключен</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>включён</translation>
     </message>
     <message>
         <location line="+19"/>
         <location line="+15"/>
         <source>not measured</source>
-        <translation type="unfinished"></translation>
+        <translation>не измерено</translation>
     </message>
     <message>
         <location line="-8"/>
         <source>soaking</source>
-        <translation type="unfinished"></translation>
+        <translation>намокание</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>norm %1</source>
-        <translation type="unfinished"></translation>
+        <translation>норма %1</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>fine</source>
-        <translation type="unfinished"></translation>
+        <translation>норма</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>open circuit</source>
-        <translation type="unfinished"></translation>
+        <translation>обрыв</translation>
     </message>
     <message>
         <location line="+55"/>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>неизвестно</translation>
     </message>
     <message>
         <location filename="../../model/devicetypes.cpp" line="+38"/>
         <source>Tarn </source>
-        <translation type="unfinished"></translation>
+        <translation>Tarn </translation>
     </message>
     <message>
         <location line="+29"/>
         <source>WQ-1/WQ-2</source>
-        <translation type="unfinished"></translation>
+        <translation>WQ-1/WQ-2</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>Kelda Tarn WMX</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelda Tarn WMX</translation>
     </message>
     <message>
         <location filename="../../model/schedule.cpp" line="+23"/>
         <source>hourly</source>
-        <translation type="unfinished"></translation>
+        <translation>ежечасно</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>daily</source>
-        <translation type="unfinished"></translation>
+        <translation>ежедневно</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>monthly</source>
-        <translation type="unfinished"></translation>
+        <translation>ежемесячно</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>weekly</source>
-        <translation type="unfinished"></translation>
+        <translation>еженедельно</translation>
     </message>
     <message>
         <location filename="../../model/settingsfile.cpp" line="+161"/>
         <source>File cannot open!</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть файл!</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The selected save file is not suitable for this version of the configurator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбранный файл настроек не подходит для этой версии конфигуратора.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Settings file (*.tlsf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл настроек (*.tlsf)</translation>
     </message>
     <message>
         <location filename="../../link/window/firmwareuploadflow.cpp" line="+1"/>
         <source>Device is not connected yet. Upload firmware to device after connection?</source>
-        <translation type="unfinished"></translation>
+        <translation>Устройство ещё не подключено. Загрузить прошивку в устройство после подключения?</translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Choose firmware file</source>
-        <translation type="unfinished"></translation>
+        <translation>Выберите файл прошивки</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Tarn firmware (*.tbf)</source>
-        <translation type="unfinished"></translation>
+        <translation>Прошивка Tarn (*.tbf)</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>Can&apos;t open file</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть файл</translation>
     </message>
 </context>
 <context>
     <name>OneWireSensorsDialog</name>
     <message>
-        <location filename="../../ui/editors/onewiresensorsdialog.cpp" line="+19"/>
+        <location filename="../../ui/editors/onewiresensorsdialog.cpp" line="+33"/>
         <source>1-Wire sensors settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Настройки датчиков 1-Wire</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>Place the sensors in the right order:</source>
-        <translation type="unfinished"></translation>
+        <translation>Расставьте датчики в нужном порядке:</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер</translation>
     </message>
 </context>
 <context>
@@ -1812,27 +1881,27 @@ than:</source>
     <message>
         <location filename="../../ui/editors/onewiresensorsmodel.cpp" line="+71"/>
         <source>Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Temperature, °С</source>
-        <translation type="unfinished"></translation>
+        <translation>Температура, °С</translation>
     </message>
     <message>
         <location line="+80"/>
         <source>Sensor %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик %1</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>not added</source>
-        <translation type="unfinished"></translation>
+        <translation>не добавлен</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>disconnected</source>
-        <translation type="unfinished"></translation>
+        <translation>отключён</translation>
     </message>
 </context>
 <context>
@@ -1840,52 +1909,52 @@ than:</source>
     <message>
         <location filename="../../ui/editors/onewiresensorssettings.ui" line="+14"/>
         <source> 1-Wire sensors settings</source>
-        <translation type="unfinished"></translation>
+        <translation> Настройки датчиков 1-Wire</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>1-Wire off</source>
-        <translation type="unfinished"></translation>
+        <translation>1-Wire выключен</translation>
     </message>
     <message>
         <location filename="../../ui/editors/onewiresensorssettings.cpp" line="+25"/>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>Мин.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс.</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Diff</source>
-        <translation type="unfinished"></translation>
+        <translation>Диф.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Threshold off</source>
-        <translation type="unfinished"></translation>
+        <translation>Порог выключен</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>Пороговый</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Differential</source>
-        <translation type="unfinished"></translation>
+        <translation>Дифференциальный</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Temperature %1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Температура %1:</translation>
     </message>
 </context>
 <context>
@@ -1893,52 +1962,52 @@ than:</source>
     <message>
         <location filename="../../ui/editors/onewiresettingstable.cpp" line="+85"/>
         <source>Sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Index</source>
-        <translation type="unfinished"></translation>
+        <translation>Номер</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>Мин.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Макс.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Diff</source>
-        <translation type="unfinished"></translation>
+        <translation>Диф.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Threshold off</source>
-        <translation type="unfinished"></translation>
+        <translation>Порог выключен</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>Пороговый</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Differential</source>
-        <translation type="unfinished"></translation>
+        <translation>Дифференциальный</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Sensor %1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Датчик %1:</translation>
     </message>
 </context>
 <context>
@@ -1946,97 +2015,42 @@ than:</source>
     <message>
         <location filename="../../ui/editors/modbusfunctions.cpp" line="+7"/>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Нет</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Coil Status (0x01)</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение выходов (0x01)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Discrete Inputs (0x02)</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение дискретных входов (0x02)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Holding Registers (0x03)</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение регистров хранения (0x03)</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read Input Registers (0x04)</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение входных регистров (0x04)</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+68"/>
+        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+70"/>
         <source>Function:</source>
-        <translation type="unfinished"></translation>
+        <translation>Функция:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Address:</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Read data:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ScheduleEditor</name>
-    <message>
-        <location filename="../../ui/editors/scheduleeditor.cpp" line="+188"/>
-        <source>Type:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>If attempt is unsuccessful, repeat:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>times with period of</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>minutes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <location line="+1"/>
-        <source>Random communication time during the day</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>last day of month</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Transmission hour:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Collection hour:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The communication session will be made within an hour (random time) from the moment of the transmission hour.
-When checking the checkbox, the communication session will be made within a day from the moment of the hour of transmission</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Data collection will take place exactly at the specified hour GMT</source>
-        <translation type="unfinished"></translation>
+        <translation>Данные:</translation>
     </message>
 </context>
 <context>
@@ -2044,12 +2058,12 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../ui/state/serialnumberdialog.cpp" line="+11"/>
         <source>Change serial number</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменение серийного номера</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Serial number:</source>
-        <translation type="unfinished"></translation>
+        <translation>Серийный номер:</translation>
     </message>
 </context>
 <context>
@@ -2058,52 +2072,52 @@ When checking the checkbox, the communication session will be made within a day 
         <location filename="../../fileserver/remotefilekind.cpp" line="+11"/>
         <location line="+2"/>
         <source>(settings)</source>
-        <translation type="unfinished"></translation>
+        <translation>(настройки)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>(firmware)</source>
-        <translation type="unfinished"></translation>
+        <translation>(прошивка)</translation>
     </message>
     <message>
-        <location filename="../../fileserver/sftpdialog.cpp" line="+176"/>
+        <location filename="../../fileserver/sftpdialog.cpp" line="+178"/>
         <source>Save file</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить файл</translation>
     </message>
     <message>
         <location line="+34"/>
         <source>Download failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки</translation>
     </message>
     <message>
         <location line="+42"/>
         <source>Available files</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступные файлы</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Download file</source>
-        <translation type="unfinished"></translation>
+        <translation>Скачать файл</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Upload file to device</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузить файл в устройство</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>Cannot create a temporary folder for the download.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся создать временную папку для загрузки.</translation>
     </message>
     <message>
         <location line="+20"/>
         <source>Login failed. Check the login and password, then press &quot;Connect&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось войти. Проверьте логин и пароль и нажмите «Подключить».</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+16"/>
         <source>The login must look like user@host:port.</source>
-        <translation type="unfinished"></translation>
+        <translation>Логин должен иметь вид пользователь@хост:порт.</translation>
     </message>
 </context>
 <context>
@@ -2111,42 +2125,42 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../fileserver/sftpfilesmodel.cpp" line="+10"/>
         <source>bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>байт</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>KB</source>
-        <translation type="unfinished"></translation>
+        <translation>КБ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>MB</source>
-        <translation type="unfinished"></translation>
+        <translation>МБ</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>GB</source>
-        <translation type="unfinished"></translation>
+        <translation>ГБ</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>TB</source>
-        <translation type="unfinished"></translation>
+        <translation>ТБ</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Изменён</translation>
     </message>
 </context>
 <context>
@@ -2154,22 +2168,22 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../fileserver/sftploginform.cpp" line="+58"/>
         <source>Login:</source>
-        <translation type="unfinished"></translation>
+        <translation>Логин:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>user@host:port</source>
-        <translation type="unfinished"></translation>
+        <translation>пользователь@хост:порт</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Password:</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль:</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>Подключить</translation>
     </message>
 </context>
 <context>
@@ -2177,62 +2191,62 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../fileserver/sftpworker.cpp" line="+42"/>
         <source>Host key for server changed. For security reason, connection will be stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ключ сервера изменился. В целях безопасности подключение прервано.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>The host key for this server was not found but an other type of key exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ключ этого сервера не найден, но есть ключ другого типа.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Could not find known host file. If you accept the host key here,the file will be automatically created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл известных хостов не найден. Если вы примете ключ хоста, файл будет создан автоматически.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>The server is unknown.This new key will be written on disk for further usage.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер неизвестен. Его ключ будет сохранён на диске для дальнейшей работы.</translation>
     </message>
     <message>
         <location line="+103"/>
         <source>Authorization...</source>
-        <translation type="unfinished"></translation>
+        <translation>Авторизация...</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Wrong login or password, please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный логин или пароль, попробуйте ещё раз</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+139"/>
         <source>Authorization with password...</source>
-        <translation type="unfinished"></translation>
+        <translation>Авторизация по паролю...</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>Authorization success</source>
-        <translation type="unfinished"></translation>
+        <translation>Авторизация выполнена</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>Authentication failed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка аутентификации:</translation>
     </message>
     <message>
         <location line="+31"/>
         <source>Opening directory..</source>
-        <translation type="unfinished"></translation>
+        <translation>Открытие папки..</translation>
     </message>
     <message>
         <location line="+35"/>
         <source>Downloading file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка файла...</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>Cannot open file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удаётся открыть файл:</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,48 @@
+#include "recordingprompts.h"
+
+void RecordingPrompts::showMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text)
+{
+    messages.append({icon, title, text, true});
+}
+
+void RecordingPrompts::showNonModalMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text)
+{
+    messages.append({icon, title, text, false});
+}
+
+QMessageBox::StandardButton RecordingPrompts::ask(QWidget*, QMessageBox::Icon icon,
+                                                  const QString& title, const QString& text,
+                                                  QMessageBox::StandardButtons,
+                                                  QMessageBox::StandardButton)
+{
+    messages.append({icon, title, text, true});
+    return answer;
+}
+
+QString RecordingPrompts::openFileName(QWidget*, const QString&, const QString& dir, const QString&)
+{
+    lastDir = dir;
+    return fileName;
+}
+
+QString RecordingPrompts::saveFileName(QWidget*, const QString&, const QString& dir, const QString&)
+{
+    lastDir = dir;
+    return fileName;
+}
+
+int RecordingPrompts::execDialog(QDialog*)
+{
+    return dialogResult;
+}
+
+bool RecordingPrompts::hasText(const QString& text) const
+{
+    for (const Message& message : messages) {
+        if (message.text == text)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,664 @@
+// The main window's form, states, message boxes, consoles, configuration and language switch.
+#include "windowfixture.h"
+
+#include "apptranslation.h"
+#include "deviceexchanger.h"
+#include "mainwindow.h"
+#include "modellayout.h"
+#include "settingsimage.h"
+#include "settingssaver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Every widget and layout the window's parts refer to by object name.
+const char* const kNamedObjects[] = {
+    // left column, page buttons, pages, consoles
+    "TarnLogo",
+    "DeviceModel",
+    "deviceCom",
+    "ConnectToDeviceBtn",
+    "DisconnectFromDeviceBtn",
+    "UpdateFirmwareBtn",
+    "ftpButton",
+    "DownloadSettingsBtn",
+    "ApplySettingsBtn",
+    "saveToFileButton",
+    "loadFromFileButton",
+    "DeviceInfoBtn",
+    "SettingsButton",
+    "ModBusSettingsButton",
+    "OneWireSettingsButton",
+    "DeviceButton",
+    "AppLanguage",
+    "tabWidget",
+    "DeviceOutput",
+    "DeviceOutput2",
+    "DeviceOutput2_2",
+    // Settings page
+    "Uspd2Settings",
+    "itfSelectSetting",
+    "Uspd2Settings2",
+    "rxcSet",
+    "priorityModeWdg",
+    "RXM_BandConfigWidget",
+    "RXM_BandLayout",
+    "extSensorGroup",
+    "resistanceControl",
+    "hallSettings",
+    "modbusSettings",
+    "modbusFunctions",
+    "dnsSettingsGroup",
+    "dnsGroupBox",
+    "settingsVMQTTGroup",
+    "bolidSettingsGroup",
+    "inputsSettingsGroup",
+    "serverTxScheduleGroup",
+    "serverCollectScheduleGroup",
+    "transmissionPeriodWidget",
+    "colPeriodWidget",
+    "colWhenOutWdg",
+    "timeZoneWidget",
+    "topicNameLabel",
+    "clientNameLabel",
+    "authGroup",
+    "sesTimeoutWidget",
+    "mqttQosSettings",
+    "MQTT_GroupBox",
+    "mqttSetAuthGroup",
+    "mqttSetWidget",
+    "settingsToJsonButton",
+    "passVision",
+    "passVision_2",
+    "warmUpSettings",
+    "warmUpSettings_2",
+    "groupBox_8",
+    "rxdGuardSettings",
+    "Activate8vCheckBox",
+    "NetworkTimeoutBox",
+    "hallFieldDetected",
+    "hallFieldLoss",
+    "TransmissionPeriodBox",
+    "CollectionPeriodBox",
+    "TimeZoneBox",
+    "ApnTextBox",
+    "UsernameTextBox",
+    "PasswordTextBox",
+    "IpProtocolBox",
+    "MQTTBrockerIp",
+    "MQTTTopicName",
+    "MQTTClientName",
+    "MQTTBrockerPort",
+    "mqttUsername",
+    "mqttPassword",
+    "settingsMqttIp",
+    "settingsMqttTopic",
+    "settingsMqttUser",
+    "settingsMqttPassword",
+    "settingsMqttPort",
+    "qosSpinBox",
+    "retainCheckBox",
+    "netStatCheckBox",
+    "settingsTopicEnable",
+    "ackSettingChange",
+    "updateTimeFromOp",
+    "mqttSubscribePeriod",
+    "mainDnsEdit",
+    "altDnsEdit",
+    "InterfaceSpeedBox",
+    "InterfaceParityBox",
+    "InterfaceDataBitsBox",
+    "InterfaceStopBitsBox",
+    "AnswerTimeoutBox",
+    "InterfaceTypeBox",
+    "gsmPriorityMode",
+    "sendDataThreshold",
+    "enableCLoop",
+    "currentLowThresholdDoubleSpinBox",
+    "currentHighThresholdDoubleSpinBox",
+    "startupTime",
+    "startupTime_2",
+    "rThresholdA",
+    "rThresholdB",
+    "awCheckBox",
+    "aiCheckBox",
+    "bwCheckBox",
+    "biCheckBox",
+    "enableResistanceControl",
+    "operationModeComboBox",
+    "sesTimeoutCheckBox",
+    "sesTimeoutSpinBox",
+    "colWhenOut",
+    "modbusSlaveId",
+    "modbusSpeed",
+    "modbusParity",
+    "modbusDataBits",
+    "modbusStopBits",
+    "modbusAnswerTimeout",
+    "modbusSensorType",
+    "bolidEnable",
+    "bolidAddress",
+    "bolidPollingPeriod",
+    "bolidAlarmLevel",
+    "label_80",
+    "label_81",
+    "label_82",
+    // ModBus page
+    "modbusUse8V",
+    "label_72",
+    "modbusWarmUp",
+    "extModbusEnable",
+    "extModbusSlaveId",
+    "label_21",
+    "modBusGroupBox",
+    "modbusLayout_2",
+    "modbusPollButton",
+    // 1-Wire page
+    "ext1WireEnable",
+    "oneWirePeriod",
+    "oneWirePollingLabel",
+    "oneWireControls",
+    "oneWireGB",
+    "editOneWireSensors",
+    "addAllSesorsButton",
+    "addOneSesorsButton",
+    "OneWireDeleteAllSensorsBtn",
+    // System page
+    "DevModelLabel",
+    "FirmwareVerLabel",
+    "ModemFmwLabel",
+    "ImeiLabel",
+    "IccSimLabel",
+    "ImsiSimLabel",
+    "DeviceTimeLabel",
+    "BbRecordsLabel",
+    "uidLabel",
+    "modemModelLabel",
+    "wmxStatesWidget",
+    "readingsLabel",
+    "diameterLabel",
+    "wmxSerialNumber",
+    "changeWmxSnBtn",
+    "wmxVerifDate",
+    "changeWmxVerifBtn",
+    "wmxOperTime",
+    "wmxDeviceMode",
+    "hardwareVersionWidget",
+    "hardwareVersion",
+    // Device page
+    "statesLayout",
+    "networkWdg",
+    "connectionStateTxt",
+    "connectionStateImg",
+    "signalQualityLabel",
+    "SqLabel",
+    "RsrpLabel",
+    "RsrqLabel",
+    "RssiLabel",
+    "SnrLabel",
+    "MccLabel",
+    "MncLabel",
+    "TacLabel",
+    "CidLabel",
+    "BandLabel",
+    "LocalIpLabel",
+    "ConnectionTimeLabel",
+    "RegisterButton",
+    "DisconnectNetworkButton",
+    "SendButton",
+    "OneWireGroupBox",
+    "Temperature1",
+    "Temperature2",
+    "Temperature3",
+    "Temperature4",
+    "Temperature5",
+    "Temperature6",
+    "Temperature7",
+    "Temperature8",
+    "Temperature9",
+    "Temperature10",
+    "Atdd1GroupBox",
+    "commandsGroupBox",
+    "resetBlockButton",
+    "calModeBtn",
+    "resetDataBtn",
+    "pswdLineEdit",
+    "keldaPassVision",
+    "sendPswdBtn",
+    "pulseCounts12",
+    "pulseCounts34",
+    "pulseCounts56",
+    "Input1PulseCntLabel",
+    "Input2PulseCntLabel",
+    "Input3PulseCntLabel",
+    "Input4PulseCntLabel",
+    "Input5PulseCntLabel",
+    "Input6PulseCntLabel",
+    "pulseReset1Button",
+    "pulseReset2Button",
+    "pulseReset3Button",
+    "pulseReset4Button",
+    "pulseReset5Button",
+    "pulseReset6Button",
+    "temperatureWidget",
+    "TemperatureLabel",
+    "hallSensor",
+    "HallStateLabel",
+    "batteryStates",
+    "BatteryLevelLabel",
+    "BatteryVoltageLabel",
+    "powerStates",
+    "powerVoltage",
+    "output8VLabel",
+    "Uspd3States",
+    "CurrentLoopLabel",
+    "rxbAdc",
+    "Uspd4States",
+    "Input1ResistLabel",
+    "ra1Label",
+    "ra2Label",
+    "Input2ResistLabel",
+    "Input3ResistLabel",
+    "rb1Label",
+    "rb2Label",
+    "Input4ResistLabel",
+    "keldaGroup",
+    "rxmStates",
+    "adc1Label",
+    "adc2Label",
+    "bbCountLabel",
+    "WarrantyPacketsLabel",
+    "AddbbDataButton",
+    "clearBBButton",
+};
+
+// Widgets that start disabled in the form.
+const char* const kStartDisabled[] = {"sesTimeoutSpinBox", "sendDataThreshold",
+                                      "groupBox_8",        "warmUpSettings",
+                                      "rxdGuardSettings",  "warmUpSettings_2",
+                                      "label_21",          "extModbusSlaveId",
+                                      "modbusUse8V",       "label_72",
+                                      "modbusWarmUp",      "modbusPollButton",
+                                      "modBusGroupBox",    "label_80",
+                                      "label_81",          "label_82",
+                                      "bolidAddress",      "bolidPollingPeriod",
+                                      "bolidAlarmLevel",   "changeWmxSnBtn",
+                                      "changeWmxVerifBtn", "DisconnectFromDeviceBtn"};
+
+QImage logoImage(const char* resource)
+{
+    return QPixmap(QLatin1String(resource)).scaledToWidth(150, Qt::SmoothTransformation).toImage();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyNamedObjectExists();
+    void layoutTablesNameOnlyExistingWidgets();
+    void editorLimitsFromTheForm();
+    void startState();
+    void connectedAndDisconnectedStates();
+    void repeatedIdentificationKeepsTheSession();
+    void applyIsRefusedWithoutSettings();
+    void applyIsRefusedAfterAModelChange();
+    void applyWritesWhenSettingsWereReadForThisModel();
+    void debugTextLosesOnlyTheFirstCarriageReturn();
+    void messageBoxes();
+    void meterServiceButtonsLockAgainAfterDisconnect();
+    void lastFoldersComeFromTheConfiguration();
+    void foldersAreStoredWhenTheWindowCloses();
+    void englishShowsTheSourceTexts();
+    void russianIsTheStartLanguage();
+    void languageSwitchKeepsModelPageAndValues();
+
+private:
+    std::unique_ptr<WindowFixture> fixture;
+};
+
+void TestMainWindow::init()
+{
+    fixture = std::make_unique<WindowFixture>();
+}
+
+void TestMainWindow::cleanup()
+{
+    fixture.reset();
+}
+
+void TestMainWindow::everyNamedObjectExists()
+{
+    for (const char* name : kNamedObjects)
+        QVERIFY2(fixture->window()->findChild<QObject*>(QLatin1String(name)), name);
+}
+
+void TestMainWindow::layoutTablesNameOnlyExistingWidgets()
+{
+    QCOMPARE(ModelLayout::missingWidgets(fixture->window()), QStringList());
+}
+
+void TestMainWindow::editorLimitsFromTheForm()
+{
+    struct Limit
+    {
+        const char* name;
+        int maxLength;
+        const char* placeholder;
+    };
+    fixture->selectLanguage(QStringLiteral("English"));
+    const Limit limits[] = {{"ApnTextBox", 39, "up to 39 characters"},
+                            {"UsernameTextBox", 29, "up to 29 characters"},
+                            {"PasswordTextBox", 29, "up to 29 characters"},
+                            {"MQTTBrockerIp", 50, "up to 50 characters"},
+                            {"MQTTTopicName", 50, "up to 50 characters"},
+                            {"MQTTClientName", 50, "up to 50 characters"},
+                            {"mqttUsername", 50, "up to 50 characters"},
+                            {"mqttPassword", 50, "up to 50 characters"},
+                            {"settingsMqttIp", 50, "up to 50 characters"},
+                            {"settingsMqttTopic", 50, "up to 50 characters"},
+                            {"settingsMqttUser", 50, "up to 50 characters"},
+                            {"settingsMqttPassword", 50, "up to 50 characters"}};
+    for (const Limit& limit : limits) {
+        auto* edit = fixture->find<QLineEdit>(QLatin1String(limit.name));
+        QCOMPARE(edit->maxLength(), limit.maxLength);
+        QCOMPARE(edit->placeholderText(), QLatin1String(limit.placeholder));
+    }
+    QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("mqttPassword"))->echoMode(),
+             QLineEdit::Password);
+    QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("pswdLineEdit"))->maxLength(), 4);
+    QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("modbusSlaveId"))->maxLength(), 3);
+    QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("mainDnsEdit"))->inputMask(),
+             QStringLiteral("000.000.000.000"));
+    for (const char* name : kStartDisabled)
+        QVERIFY2(!fixture->find(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(fixture->find<QTabWidget>(QStringLiteral("tabWidget"))->tabBar()->isHidden());
+    QCOMPARE(fixture->find<QComboBox>(QStringLiteral("AppLanguage"))->itemData(0).toInt(), 1);
+    QCOMPARE(fixture->find<QComboBox>(QStringLiteral("AppLanguage"))->itemText(1),
+             QStringLiteral("English"));
+}
+
+void TestMainWindow::startState()
+{
+    MainWindow* w = fixture->window();
+    QVERIFY(fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("DisconnectFromDeviceBtn"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("DeviceModel"))->isEnabled());
+    QVERIFY(!w->findChild<QTimer*>(QStringLiteral("stateTimer"))->isActive());
+    auto* portsTimer = w->findChild<QTimer*>(QStringLiteral("portsTimer"));
+    QVERIFY(portsTimer->isActive());
+    QCOMPARE(portsTimer->interval(), 1000);
+    QCOMPARE(fixture->currentPage(), 0);
+    QVERIFY(fixture->find<QPushButton>(QStringLiteral("DeviceInfoBtn"))->isChecked());
+    QVERIFY(!w->isDeviceConnected());
+    QVERIFY(!w->areSettingsLoaded());
+    QVERIFY(w->areWidgetsReady());
+    QCOMPARE(w->size(), QSize(1280, 800));
+    QCOMPARE(w->minimumSize(), QSize(1024, 768));
+}
+
+void TestMainWindow::connectedAndDisconnectedStates()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectModel(32);
+    w->DeviceConnected(RXC);
+    QCOMPARE(int(fixture->selectedModel()), 33);
+    QCOMPARE(int(currentDeviceType), 33);
+    QVERIFY(w->isDeviceChanged());
+    QVERIFY(!fixture->find(QStringLiteral("DeviceModel"))->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("DisconnectFromDeviceBtn"))->isEnabled());
+    auto* stateTimer = w->findChild<QTimer*>(QStringLiteral("stateTimer"));
+    QVERIFY(stateTimer->isActive());
+    QCOMPARE(stateTimer->interval(), 2000);
+    QVERIFY(!w->findChild<QTimer*>(QStringLiteral("portsTimer"))->isActive());
+    // The layout followed the connected model.
+    QVERIFY(!fixture->find(QStringLiteral("ModBusSettingsButton"))->isHidden());
+
+    w->DeviceDisconnected();
+    QVERIFY(fixture->find(QStringLiteral("DeviceModel"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("DisconnectFromDeviceBtn"))->isEnabled());
+    QVERIFY(!stateTimer->isActive());
+    QVERIFY(w->findChild<QTimer*>(QStringLiteral("portsTimer"))->isActive());
+    QCOMPARE(int(fixture->selectedModel()), 33);
+}
+
+void TestMainWindow::repeatedIdentificationKeepsTheSession()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectModel(61);
+    w->DeviceConnected(RXA_R2);
+    QVERIFY(!w->isDeviceChanged());
+    w->DeviceConnected(RXA_R2);
+    QVERIFY(!w->isDeviceChanged());
+
+    w->DeviceDisconnected();
+    fixture->selectModel(32);
+    w->DeviceConnected(RXA_R2);
+    QVERIFY(w->isDeviceChanged());
+    QCOMPARE(int(fixture->selectedModel()), 61);
+    // Every state poll identifies the device again: the model change is remembered.
+    w->DeviceConnected(RXA_R2);
+    QVERIFY(w->isDeviceChanged());
+}
+
+void TestMainWindow::applyIsRefusedWithoutSettings()
+{
+    QSignalSpy save(fixture->window(), &MainWindow::saveSettings);
+    fixture->selectLanguage(QStringLiteral("English"));
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QCOMPARE(save.count(), 0);
+    QCOMPARE(fixture->prompts().messages.size(), 1);
+    const RecordingPrompts::Message& box = fixture->prompts().messages.first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.text, QStringLiteral("No settings specified. Read the settings before saving!"));
+    QVERIFY(box.modal);
+}
+
+void TestMainWindow::applyIsRefusedAfterAModelChange()
+{
+    MainWindow* w = fixture->window();
+    QSignalSpy save(w, &MainWindow::saveSettings);
+    fixture->selectLanguage(QStringLiteral("English"));
+    fixture->selectModel(34);
+    w->DeviceConnected(RXC);
+    emit w->deviceExchanger()->SettingsLoaded();
+    QVERIFY(w->areSettingsLoaded());
+    QVERIFY(!w->checkSettingsReadyToSave());
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QCOMPARE(save.count(), 0);
+    QVERIFY(fixture->prompts().hasText(
+        QStringLiteral("No settings specified. Read the settings before saving!")));
+}
+
+void TestMainWindow::applyWritesWhenSettingsWereReadForThisModel()
+{
+    MainWindow* w = fixture->window();
+    QSignalSpy save(w, &MainWindow::saveSettings);
+    fixture->selectModel(33);
+    w->DeviceConnected(RXC);
+    QVERIFY(!w->isDeviceChanged());
+    emit w->deviceExchanger()->SettingsLoaded();
+    QVERIFY(w->checkSettingsReadyToSave());
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QCOMPARE(save.count(), 1);
+    QVERIFY(!fixture->prompts().hasText(
+        QStringLiteral("No settings specified. Read the settings before saving!")));
+}
+
+void TestMainWindow::debugTextLosesOnlyTheFirstCarriageReturn()
+{
+    fixture->window()->PrintfReceived(QStringLiteral("one\rtwo"));
+    fixture->window()->PrintfReceived(QStringLiteral(" three\r\r"));
+    for (const char* name : {"DeviceOutput", "DeviceOutput2", "DeviceOutput2_2"}) {
+        auto* console = fixture->find<QPlainTextEdit>(QLatin1String(name));
+        QVERIFY(console->isReadOnly());
+        // The remaining carriage return starts a new line in the console.
+        QCOMPARE(console->toPlainText(), QStringLiteral("onetwo three\n"));
+    }
+}
+
+void TestMainWindow::messageBoxes()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectLanguage(QStringLiteral("English"));
+    emit w->deviceExchanger()->InfoMessage(QStringLiteral("Device settings applied"));
+    emit w->deviceExchanger()->ErrorMessage(QStringLiteral("Access denied"));
+    emit w->deviceExchanger()->ExchangeError(QStringLiteral("Connection error"));
+    const QList<RecordingPrompts::Message>& boxes = fixture->prompts().messages;
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes[0].title, QStringLiteral("Information"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QVERIFY(!boxes[0].modal);
+    QCOMPARE(boxes[0].text, QStringLiteral("Device settings applied"));
+    QCOMPARE(boxes[1].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[1].icon, QMessageBox::Critical);
+    QVERIFY(!boxes[1].modal);
+    QCOMPARE(boxes[2].title, QStringLiteral("Error"));
+    QVERIFY(boxes[2].modal);
+    // None of them changes the connection state.
+    QVERIFY(fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
+}
+
+void TestMainWindow::meterServiceButtonsLockAgainAfterDisconnect()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectModel(36);
+    w->DeviceConnected(WQ);
+    emit w->deviceExchanger()->correctPin();
+    QVERIFY(w->isPinAccepted());
+    QVERIFY(fixture->find(QStringLiteral("changeWmxSnBtn"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("changeWmxVerifBtn"))->isEnabled());
+    w->DeviceDisconnected();
+    QVERIFY(!w->isPinAccepted());
+    QVERIFY(!fixture->find(QStringLiteral("changeWmxSnBtn"))->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("changeWmxVerifBtn"))->isEnabled());
+    w->DeviceConnected(WQ);
+    QVERIFY(!fixture->find(QStringLiteral("changeWmxSnBtn"))->isEnabled());
+}
+
+void TestMainWindow::lastFoldersComeFromTheConfiguration()
+{
+    fixture.reset();
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SettingsSaver saver(QStringLiteral("settings.cfg"));
+    saver.setValue(QStringLiteral("firmwareDir"), QStringLiteral("/srv/firmware/rx-c.tbf"));
+    saver.setValue(QStringLiteral("settingsDir"), QStringLiteral("/srv/settings"));
+    QVERIFY(saver.save());
+    {
+        RecordingPrompts prompts;
+        setUserPrompts(&prompts);
+        MainWindow window;
+        prompts.answer = QMessageBox::Yes; // upload after connection: go on to the file dialog
+        window.findChild<QPushButton*>(QStringLiteral("UpdateFirmwareBtn"))->click();
+        QCOMPARE(prompts.lastDir, QStringLiteral("/srv/firmware/rx-c.tbf"));
+        setUserPrompts(nullptr);
+    }
+    QDir::setCurrent(previous);
+}
+
+void TestMainWindow::foldersAreStoredWhenTheWindowCloses()
+{
+    fixture.reset();
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        RecordingPrompts prompts;
+        setUserPrompts(&prompts);
+        MainWindow window;
+        prompts.answer = QMessageBox::Yes;
+        prompts.fileName = dir.filePath(QStringLiteral("chosen.tbf"));
+        QFile file(prompts.fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        window.findChild<QPushButton*>(QStringLiteral("UpdateFirmwareBtn"))->click();
+        setUserPrompts(nullptr);
+    }
+    SettingsSaver saver(QStringLiteral("settings.cfg"));
+    QVERIFY(saver.load());
+    QVariant firmwareDir;
+    QVERIFY(saver.getValue(QStringLiteral("firmwareDir"), firmwareDir));
+    QCOMPARE(firmwareDir.toString(), dir.filePath(QStringLiteral("chosen.tbf")));
+    QVariant settingsDir;
+    QVERIFY(saver.getValue(QStringLiteral("settingsDir"), settingsDir));
+    QDir::setCurrent(previous);
+}
+
+void TestMainWindow::englishShowsTheSourceTexts()
+{
+    fixture->selectLanguage(QStringLiteral("English"));
+    QCOMPARE(languageFlag, 1);
+    QCOMPARE(fixture->window()->windowTitle(), QStringLiteral("Tarn NB-IoT configurator 1.8.9"));
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("ConnectToDeviceBtn"))->text(),
+             QStringLiteral(" Connect"));
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("ftpButton"))->text(),
+             QStringLiteral("   File server"));
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("DeviceInfoBtn"))->text(),
+             QStringLiteral("System"));
+    QCOMPARE(fixture->find<QLabel>(QStringLiteral("languageCaption"))->text(),
+             QStringLiteral(" Language: "));
+    QCOMPARE(fixture->find<QLabel>(QStringLiteral("TarnLogo"))->pixmap(Qt::ReturnByValue).toImage(),
+             logoImage(":/icons/Tarn_logo_en.png"));
+}
+
+void TestMainWindow::russianIsTheStartLanguage()
+{
+    QCOMPARE(languageFlag, 0);
+    QCOMPARE(fixture->find<QComboBox>(QStringLiteral("AppLanguage"))->currentText(),
+             QStringLiteral("Russian"));
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("ConnectToDeviceBtn"))->text(),
+             QString::fromUtf8(" Подключить"));
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("DeviceInfoBtn"))->text(),
+             QString::fromUtf8("Система"));
+    QCOMPARE(fixture->find<QLabel>(QStringLiteral("TarnLogo"))->pixmap(Qt::ReturnByValue).toImage(),
+             logoImage(":/icons/Tarn_logo_ru.png"));
+    fixture->selectLanguage(QStringLiteral("English"));
+    fixture->selectLanguage(QStringLiteral("Russian"));
+    QCOMPARE(languageFlag, 0);
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("SettingsButton"))->text(),
+             QString::fromUtf8("Настройки"));
+}
+
+void TestMainWindow::languageSwitchKeepsModelPageAndValues()
+{
+    fixture->selectModel(34);
+    fixture->click(QStringLiteral("SettingsButton"));
+    fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"))->setText(QStringLiteral("m2m.test"));
+    fixture->selectLanguage(QStringLiteral("English"));
+    QCOMPARE(int(fixture->selectedModel()), 34);
+    QCOMPARE(fixture->currentPage(), 1);
+    QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"))->text(),
+             QStringLiteral("m2m.test"));
+    QCOMPARE(fixture->find<QPushButton>(QStringLiteral("DeviceButton"))->text(),
+             QStringLiteral("Tarn RX-B"));
+    fixture->selectLanguage(QStringLiteral("Russian"));
+    QCOMPARE(int(fixture->selectedModel()), 34);
+    QCOMPARE(fixture->currentPage(), 1);
+    QVERIFY(fixture->find<QPushButton>(QStringLiteral("SettingsButton"))->isChecked());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

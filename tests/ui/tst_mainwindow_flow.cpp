@@ -1,0 +1,199 @@
+// The window's connection flow against an emulated device on a pseudo-terminal.
+#include "windowfixture.h"
+
+#include "deviceemulator.h"
+#include "deviceexchanger.h"
+#include "mainwindow.h"
+#include "portdiscovery.h"
+#include "windowtimings.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kWaitMs = 8000;
+const QString kRefusal = QStringLiteral("No settings specified. Read the settings before saving!");
+
+// The name QSerialPort reports for a device path.
+QString portNameOf(QString path)
+{
+    return path.remove(QRegularExpression(QStringLiteral("^/dev/")));
+}
+
+PortCandidate emulatedPort(const QString& path)
+{
+    PortCandidate port;
+    port.portName = path;
+    port.systemLocation = path;
+    port.hasUsbIdentity = true;
+    port.vendorId = kDeviceVendorId;
+    port.productId = kDeviceProductId;
+    return port;
+}
+
+} // namespace
+
+class TestMainWindowFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectJumpsToTheDeviceModelAndPolls();
+    void applyRefusedAfterAModelChangeUntilReconnect();
+    void settingsReadAndAppliedToTheDevice();
+    void waterMeterConnectsThroughTheChosenPort();
+    void otherModelsIgnoreTheChosenPort();
+    void debugTextReachesTheConsoles();
+
+private:
+    void connectWindow();
+
+    std::unique_ptr<DeviceEmulator> emulator;
+    std::unique_ptr<WindowFixture> fixture;
+};
+
+void TestMainWindowFlow::initTestCase()
+{
+    windowTimings().statePoll = 300;
+}
+
+void TestMainWindowFlow::init()
+{
+    emulator = std::make_unique<DeviceEmulator>(33);
+    QVERIFY(emulator->start());
+    const PortCandidate port = emulatedPort(emulator->slavePath());
+    // A decoy port first: the chosen port and the USB identity are what count.
+    PortCandidate decoy;
+    decoy.portName = decoy.systemLocation = QStringLiteral("/dev/null-port");
+    setPortLister([port, decoy] { return QList<PortCandidate>{decoy, port}; });
+    fixture = std::make_unique<WindowFixture>();
+    fixture->selectLanguage(QStringLiteral("English"));
+}
+
+void TestMainWindowFlow::cleanup()
+{
+    fixture.reset();
+    setPortLister(PortLister());
+    emulator.reset();
+}
+
+void TestMainWindowFlow::connectWindow()
+{
+    fixture->click(QStringLiteral("ConnectToDeviceBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture->window()->isDeviceConnected(), kWaitMs);
+}
+
+void TestMainWindowFlow::connectJumpsToTheDeviceModelAndPolls()
+{
+    MainWindow* w = fixture->window();
+    QSignalSpy states(w->deviceExchanger(), &DeviceExchanger::StateLoaded);
+    fixture->selectModel(32);
+    connectWindow();
+    QCOMPARE(int(fixture->selectedModel()), 33);
+    QVERIFY(!fixture->find(QStringLiteral("DeviceModel"))->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("DisconnectFromDeviceBtn"))->isEnabled());
+    QVERIFY(w->isDeviceChanged());
+    QVERIFY(!w->findChild<QTimer*>(QStringLiteral("portsTimer"))->isActive());
+    QVERIFY(w->findChild<QTimer*>(QStringLiteral("stateTimer"))->isActive());
+    // The first state request goes at once, the timer repeats it.
+    QTRY_VERIFY_WITH_TIMEOUT(states.count() >= 2, kWaitMs);
+    QVERIFY(!fixture->find(QStringLiteral("ModBusSettingsButton"))->isHidden());
+
+    fixture->click(QStringLiteral("DisconnectFromDeviceBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDeviceConnected(), kWaitMs);
+    QVERIFY(fixture->find(QStringLiteral("DeviceModel"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("DisconnectFromDeviceBtn"))->isEnabled());
+    QVERIFY(!w->findChild<QTimer*>(QStringLiteral("stateTimer"))->isActive());
+    QVERIFY(w->findChild<QTimer*>(QStringLiteral("portsTimer"))->isActive());
+}
+
+void TestMainWindowFlow::applyRefusedAfterAModelChangeUntilReconnect()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectModel(35);
+    connectWindow();
+    QSignalSpy loaded(w->deviceExchanger(), &DeviceExchanger::SettingsLoaded);
+    fixture->click(QStringLiteral("DownloadSettingsBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() == 1, kWaitMs);
+    // State polls keep identifying the device; the refusal holds all the same.
+    QTest::qWait(3 * windowTimings().statePoll);
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QVERIFY(fixture->prompts().hasText(kRefusal));
+    QCOMPARE(emulator->settingsBlocksStored(), 0);
+
+    // The second connect finds the same model: writing is allowed again.
+    fixture->click(QStringLiteral("DisconnectFromDeviceBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDeviceConnected(), kWaitMs);
+    connectWindow();
+    QVERIFY(!w->isDeviceChanged());
+    QVERIFY(w->checkSettingsReadyToSave());
+}
+
+void TestMainWindowFlow::settingsReadAndAppliedToTheDevice()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectModel(33);
+    connectWindow();
+    QVERIFY(!w->isDeviceChanged());
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QVERIFY(fixture->prompts().hasText(kRefusal)); // nothing read yet
+    QSignalSpy loaded(w->deviceExchanger(), &DeviceExchanger::SettingsLoaded);
+    fixture->click(QStringLiteral("DownloadSettingsBtn"));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() == 1, kWaitMs);
+    QVERIFY(w->areSettingsLoaded());
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QTRY_COMPARE_WITH_TIMEOUT(emulator->settingsBlocksStored(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture->prompts().hasText(QStringLiteral("Device settings applied")),
+                             kWaitMs);
+    const RecordingPrompts::Message& answer = fixture->prompts().messages.last();
+    QCOMPARE(answer.title, QStringLiteral("Information"));
+    QVERIFY(!answer.modal);
+}
+
+void TestMainWindowFlow::waterMeterConnectsThroughTheChosenPort()
+{
+    emulator->setModel(36);
+    fixture->selectModel(36);
+    auto* ports = fixture->find<QComboBox>(QStringLiteral("deviceCom"));
+    QVERIFY(!ports->isHidden());
+    QCOMPARE(ports->count(), 2);
+    ports->setCurrentIndex(ports->findText(emulator->slavePath()));
+    connectWindow();
+    QCOMPARE(fixture->window()->deviceExchanger()->portName(), portNameOf(emulator->slavePath()));
+    QCOMPARE(int(fixture->selectedModel()), 36);
+}
+
+void TestMainWindowFlow::otherModelsIgnoreTheChosenPort()
+{
+    fixture->selectModel(33);
+    auto* ports = fixture->find<QComboBox>(QStringLiteral("deviceCom"));
+    ports->setCurrentIndex(0); // the decoy: not used for models with a USB identity
+    connectWindow();
+    QCOMPARE(fixture->window()->deviceExchanger()->portName(), portNameOf(emulator->slavePath()));
+}
+
+void TestMainWindowFlow::debugTextReachesTheConsoles()
+{
+    connectWindow();
+    emulator->sendDebugText("modem ready\r\n");
+    auto* console = fixture->find<QPlainTextEdit>(QStringLiteral("DeviceOutput2_2"));
+    QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText().contains(QLatin1String("modem ready")),
+                             kWaitMs);
+    QVERIFY(fixture->find<QPlainTextEdit>(QStringLiteral("DeviceOutput"))
+                ->toPlainText()
+                .contains(QLatin1String("modem ready")));
+}
+
+QTEST_MAIN(TestMainWindowFlow)
+#include "tst_mainwindow_flow.moc"
