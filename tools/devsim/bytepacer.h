@@ -19,7 +19,6 @@ public:
     explicit BytePacer(QObject* parent = nullptr);
 
     void setBaud(int baud); // 0: unpaced
-    int baud() const { return m_baud; }
     void push(const QByteArray& bytes, int pauseBeforeMs = 0);
     void clear();
     bool isIdle() const { return m_queue.isEmpty(); }

@@ -580,8 +580,10 @@ void DeviceEmulator::Private::greetingTick()
 {
     if (!bootloader || firmware.hasStarted())
         return;
+    // Asked first: noticing an open restarts the timer with the delay, which this overrides.
+    const bool listening = pty.peerOpen();
     greetingTimer.start(greetingIntervalMs);
-    if (!pty.peerOpen())
+    if (!listening)
         return;
     if (greetingsSent >= kMaxGreetings) {
         qCDebug(lcDevsim) << "Bootloader: no firmware came, starting the application";

@@ -11,6 +11,21 @@ class QTimer;
 // A device of one model on the far end of a pseudo-terminal: it answers the configurator's
 // requests the way the real firmware and bootloader do, keeps its own settings and live state,
 // and can be told to misbehave.
+//
+// How it behaves where a real device leaves room:
+// - A GetParam for an ID the device does not have is answered with that ID and width 0.
+// - Output written while nobody has the port open is lost, as with a USB serial device.
+// - Command 2 answers, prints "go to bootloader" and enters the bootloader, which greets
+//   (greeting delay) after the port is opened again, or after the jump if it stays open, and
+//   repeats every greeting interval until firmware bytes arrive; after ten greetings without
+//   firmware it starts the application again.
+// - A firmware file is complete when the expected size has arrived or the line has been quiet
+//   for the idle gap (counted from the device's own last byte out). Whole files: progress while
+//   receiving if the size is known, otherwise three flash-writing steps after it; then the final
+//   state. Model 36: 80 bytes, then 256 per request, every byte echoed back. If what arrived is
+//   nothing but packets, the bootloader starts the application and answers them.
+// - The fault switches act on replies to requests; silent also mutes debug text, greetings and
+//   firmware states, but not the line's echoes.
 class DeviceEmulator : public QObject
 {
     Q_OBJECT
