@@ -349,13 +349,15 @@ void DeviceExchanger::feedReceived(const QByteArray& bytes)
 
     while (rxBuffer.size() >= 4) {
         if (uint8_t(rxBuffer[0]) != kSyncByte) {
-            // Text that is not a packet is dropped once its line is complete.
-            if (rxBuffer.endsWith('\n')) {
-                qCDebug(lcLink).noquote()
-                    << QString::fromLatin1(rxBuffer.constData(), rxBuffer.size() - 1) + ": DELETED";
-                rxBuffer.clear();
-            }
-            return;
+            // Text that is not a packet is dropped once its line is complete. A reply right
+            // behind the line is scanned: waiting for the next line end would lose it.
+            const int lineEnd = rxBuffer.indexOf('\n');
+            if (lineEnd < 0)
+                return;
+            qCDebug(lcLink).noquote()
+                << QString::fromLatin1(rxBuffer.constData(), lineEnd) + ": DELETED";
+            rxBuffer.remove(0, lineEnd + 1);
+            continue;
         }
         // Not wrapped at 16 bits: a wrapped total below the header size would never consume the
         // buffer and the scan would spin.
@@ -371,11 +373,14 @@ void DeviceExchanger::feedReceived(const QByteArray& bytes)
             continue;
 
         ParsePacket(packet);
-        if (type != DebugText)
+        // Debug text answers nothing: it neither resends the head nor clears the time-outs
+        // counted so far, so a device that only prints is still given up after three.
+        if (type != DebugText) {
             sendHead();
+            retries = 0;
+        }
         if (requests.isEmpty())
             commandTimer->stop();
-        retries = 0;
     }
 }
 

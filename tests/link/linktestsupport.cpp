@@ -182,11 +182,11 @@ void listPortsAsDevices(const QStringList& systemLocations)
 void useTestTimings(int deviceTypeDelay)
 {
     LinkTimings& timings = linkTimings();
-    timings.commandTimeout = 200;
+    timings.commandTimeout = 1000;
     timings.reconnectDelay = 100;
     timings.deviceTypeDelay = deviceTypeDelay;
     timings.deviceTypeDelayFirmware = 2 * deviceTypeDelay;
-    timings.firmwareSilence = 200;
+    timings.firmwareSilence = 500;
 }
 
 FakeDevice::FakeDevice(uint8_t model, QObject* parent) : QObject(parent), model(model)

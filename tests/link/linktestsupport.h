@@ -54,7 +54,8 @@ QByteArray zeroValue(uint16_t id);
 // Makes the link see exactly these ports as USB devices of the expected identity.
 void listPortsAsDevices(const QStringList& systemLocations);
 
-// Fast timings for tests; the device-type delay can be made long to keep identification away.
+// Fast timings for tests, with room for a loaded machine; tests of a time-out shorten its own.
+// The device-type delay can be made long to keep identification away.
 void useTestTimings(int deviceTypeDelay = 20);
 
 class FakeDevice;

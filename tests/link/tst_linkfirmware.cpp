@@ -5,6 +5,7 @@
 #include "portdiscovery.h"
 #include "settingsimage.h"
 
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <climits>
@@ -134,7 +135,7 @@ private slots:
         startUpload(image);
 
         if (splitGreeting) {
-            device->send("boot v2\r\n" + kGreeting.left(20));
+            device->send("boot v2 " + kGreeting.left(20));
             QTRY_VERIFY_WITH_TIMEOUT(link->receiveBuffer().endsWith(kGreeting.left(20)), 2000);
             QTest::qWait(30);
             QVERIFY(device->firmware.isEmpty());
@@ -203,7 +204,7 @@ private slots:
         for (int k = 0; k < chunks.size(); ++k) {
             const int chunk = chunks[k];
             QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith("Send").size(), k + 2, 3000);
-            QCOMPARE(device->firmware.size(), sent + chunk);
+            QTRY_COMPARE_WITH_TIMEOUT(device->firmware.size(), sent + chunk, 3000);
             // The count grows by exactly what went out, ...
             QCOMPARE(int(link->echoSkipCount()), chunk);
             sent += chunk;
@@ -296,8 +297,8 @@ private slots:
         link->SetFirmwareFilename("/tmp/pending.tbf");
         device->send(firmwareStatePacket(50, 100, 0) +
                      firmwareStatePacket(100, 100, uint8_t(state)));
-        QTRY_VERIFY_WITH_TIMEOUT(recorder->events.size() >= 3, 2000);
-        QTest::qWait(3 * linkTimings().firmwareSilence);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->events, events, 3000);
+        QTest::qWait(linkTimings().firmwareSilence + 100);
         QCOMPARE(recorder->events, events);
         QCOMPARE(!link->firmwareFilename().isEmpty(), filePending);
         QCOMPARE(link->isPortOpen(), portOpen);
@@ -308,12 +309,13 @@ private slots:
     void silenceDuringUpload()
     {
         connectTo(RXA);
+        linkTimings().firmwareSilence = 800;
         device->send(firmwareStatePacket(10, 100, 0));
         QTRY_COMPARE_WITH_TIMEOUT(recorder->events.size(), 2, 2000);
         // Each progress packet restarts the limit.
-        QTest::qWait(linkTimings().firmwareSilence / 2);
+        QTest::qWait(400);
         device->send(firmwareStatePacket(20, 100, 0));
-        QTest::qWait(linkTimings().firmwareSilence * 3 / 4);
+        QTest::qWait(600);
         QCOMPARE(recorder->events.size(), 4);
         QTRY_COMPARE_WITH_TIMEOUT(recorder->events.size(), 7, 2000);
         QCOMPARE(recorder->events.mid(4),
@@ -356,12 +358,24 @@ private slots:
 
     void reconnectionFails()
     {
-        connectTo(RXA);
+        // The port is reached through a link that goes away with the device: a freed pty
+        // number could be taken by another process before the reopen.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString portLink = dir.filePath("ttyTarn");
+        device = std::make_unique<FakeDevice>(RXA);
+        QVERIFY(QFile::link(device->peer.slavePath(), portLink));
+        listPortsAsDevices({portLink});
+        currentDeviceType = RXA;
+        QVERIFY(link->SearchDevice(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 3000);
+        recorder->events.clear();
+
         linkTimings().reconnectDelay = 500;
         link->SetFirmwareFilename("/tmp/pending.tbf");
         device->send(debugTextPacket("go to bootloader"));
         QTRY_VERIFY_WITH_TIMEOUT(!link->isPortOpen(), 2000);
-        device->peer.hangUp(); // the pty disappears while the device is away
+        QVERIFY(QFile::remove(portLink));
         QTRY_VERIFY_WITH_TIMEOUT(recorder->events.contains("ExchangeError:Connection error"), 2000);
         QTest::qWait(2 * linkTimings().reconnectDelay);
         QCOMPARE(recorder->events.last(), QString("ExchangeError:Connection error"));

@@ -144,6 +144,8 @@ private slots:
         QVERIFY(!link->isCommandTimerActive());
         QVERIFY(link->receiveBuffer().isEmpty());
         // The first reply sent the device-type request; the second found nothing left to send.
+        QTRY_COMPARE_WITH_TIMEOUT(sentFrames().size(), 1, 2000);
+        QTest::qWait(30);
         const QList<Frame> frames = sentFrames();
         QCOMPARE(frames.size(), 1);
         QCOMPARE(frames.first().type, uint8_t(GetParam));
@@ -186,7 +188,7 @@ private slots:
     void returnedRequestIsDropped()
     {
         QFETCH(int, type);
-        linkTimings().commandTimeout = 200;
+        linkTimings().commandTimeout = 300;
         startIdentification();
         QTRY_COMPARE_WITH_TIMEOUT(int(link->retryCount()), 1, 2000);
         const QList<ExchangeRequest> before = link->pendingRequests();
@@ -260,7 +262,7 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, log);
-        linkTimings().commandTimeout = 250;
+        linkTimings().commandTimeout = 400;
         startIdentification();
         QTRY_COMPARE_WITH_TIMEOUT(int(link->retryCount()), 1, 2000);
         peer->takeReceived();

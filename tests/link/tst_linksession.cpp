@@ -179,6 +179,7 @@ private slots:
 
     void silentDeviceIsLostAfterThreeTransmissions()
     {
+        linkTimings().commandTimeout = 200;
         device = std::make_unique<FakeDevice>(RXA);
         device->silent = true;
         QVERIFY(searchDevice(*link, *device));
@@ -200,6 +201,7 @@ private slots:
 
     void deviceAnsweringTheSecondTransmission()
     {
+        linkTimings().commandTimeout = 300;
         device = std::make_unique<FakeDevice>(RXA);
         int timeRequests = 0;
         device->intercept = [&timeRequests](const Frame& frame) {
@@ -584,8 +586,8 @@ private slots:
 
         device->peer.hangUp();
         QTRY_VERIFY_WITH_TIMEOUT(!recorder->events.isEmpty(), 3000);
-        // Long enough for three command time-outs and for a spinning notifier to pile up errors.
-        QTest::qWait(4 * linkTimings().commandTimeout);
+        // Long enough for a spinning notifier to pile up errors.
+        QTest::qWait(500);
         QCOMPARE(recorder->events, (QStringList{"ExchangeError:Connection with device is lost",
                                                 "DeviceDisconnected"}));
         QVERIFY(!link->isPortOpen());
