@@ -523,12 +523,19 @@ void TestDevsim::echoRequests()
 void TestDevsim::pacedLine()
 {
     startDevice(32);
-    m_device->setPaceBaud(2400);                 // about 4 ms per byte
-    QVERIFY(m_client->write(getParam(0, 1009))); // a 53-byte answer
+    m_device->setPaceBaud(1200); // about 8 ms per byte
+    // Received bytes count only once their wire time is over: 12 bytes take 100 ms.
+    QVERIFY(m_client->write(kGetParam1007));
+    QTest::qWait(20);
+    QVERIFY(m_device->received().isEmpty());
+    QVERIFY(parse(m_client->nextPacket()).valid);
+    // A 53-byte answer trickles out.
+    const int readsBefore = m_client->reads();
+    QVERIFY(m_client->write(getParam(0, 1009)));
     const Parsed reply = parse(m_client->nextPacket());
     QVERIFY(reply.valid);
     QCOMPARE(reply.payload.mid(7), text("1.8.9", 40));
-    QVERIFY2(m_client->reads() > 1, "a paced answer trickles in");
+    QVERIFY2(m_client->reads() - readsBefore > 1, "a paced answer trickles in");
     m_device->setPaceBaud(0);
     QVERIFY(exchange(kGetParam1007).valid);
 }
