@@ -75,6 +75,7 @@ private slots:
     void echoRequests();
     void pacedLine();
     void wrongWidthNextReplies();
+    void repeatNextReplies();
     void silent();
     void hangUpAndReopen();
     void repliesToAClosedPortAreLost();
@@ -550,6 +551,20 @@ void TestDevsim::wrongWidthNextReplies()
     QCOMPARE(wrong.payload.mid(7), QByteArray("\x20\x00", 2));
     const Parsed right = exchange(kGetParam1007);
     QCOMPARE(int(right.payload[6]), 1);
+}
+
+void TestDevsim::repeatNextReplies()
+{
+    startDevice(32);
+    m_device->repeatNextReplies(1);
+    QVERIFY(m_client->write(kGetParam1007));
+    const QByteArray first = m_client->nextPacket();
+    QVERIFY(parse(first).valid);
+    QCOMPARE(m_client->nextPacket(), first);
+    QVERIFY(m_client->staysQuiet(50));
+    QVERIFY(m_client->write(kGetParam1007));
+    QVERIFY(parse(m_client->nextPacket()).valid);
+    QVERIFY(m_client->staysQuiet(50));
 }
 
 void TestDevsim::silent()

@@ -68,8 +68,8 @@ public:
 
     // Bootloader behaviour.
     void setFirmwareResult(int finalState); // 1 accepted (default), 2 failed, 3 flash corrupted
-    void setFirmwareStallAfter(
-        int chunks); // stop reporting progress after this many reports (-1: never)
+    // Stop reporting progress after this many reports (-1, the default: never).
+    void setFirmwareStallAfter(int chunks);
     // The greeting goes out this long after the jump or after the port is opened again, and is
     // repeated every interval until firmware bytes arrive (defaults 300 ms and 1000 ms).
     void setBootloaderGreetingDelay(int ms);
