@@ -277,7 +277,10 @@ int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out
             if (percent >= 0 && percent != lastPercent)
                 out << percent << '%' << Qt::endl;
             lastPercent = percent;
-            if (percent == 100)
+            // A progress report can reach 100 before the bootloader's final word; only the
+            // final state (which closes the link) ends the upload.
+            if (percent == 100
+                && lastMessage == DeviceExchanger::tr("Frimware uploading done, device disconnected"))
                 session.finish(CtlOk);
             else if (percent == -2)
                 session.finish(CtlDeviceFailure);
