@@ -97,7 +97,7 @@ private:
 
     void handleKindReply(ERequestKind expected, const char* syncErrorLine);
     void handleParamValue(const QByteArray& packet);
-    void handleDebugText(const QByteArray& packet);
+    void handleDebugText(const QByteArray& text);
     void handleSettingsBlockReply(const QByteArray& packet);
     void handlePasswordReply(const QByteArray& packet);
     void reportStatus(const ReplyStatusAction& action);
