@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Reduces the figure lines of scripts/bench ("figure NAME VALUE UNIT", several runs) to medians
+and prints them as tables beside their targets."""
+
+import statistics
+import sys
+from collections import defaultdict
+
+MODELS = [29, 32, 33, 34, 35, 36, 56, 61, 62, 63]
+
+
+def load(path):
+    samples = defaultdict(list)
+    units = {}
+    with open(path) as lines:
+        for line in lines:
+            parts = line.split()
+            if len(parts) == 4 and parts[0] == "figure":
+                samples[parts[1]].append(float(parts[2]))
+                units[parts[1]] = parts[3]
+    return samples, units
+
+
+def main():
+    samples, _ = load(sys.argv[1])
+
+    def med(name):
+        values = samples.get(name)
+        return statistics.median(values) if values else None
+
+    def count(name):
+        return len(samples.get(name, []))
+
+    def verdict(ok):
+        return "met" if ok else "MISSED"
+
+    out = []
+    loads = [v for k, vs in samples.items() if k.startswith("load.") for v in vs]
+    if loads:
+        out.append(f"Load average (1 min) before the runs: median {statistics.median(loads):.2f}, "
+                   f"max {max(loads):.2f}, {len(loads)} runs")
+
+    if med("read.33.settings.exchanger_ms") is not None:
+        out.append("\n1. Reads against the wire (115 200 baud; 9 600 for model 36). Medians.")
+        out.append("   floor = bytes both ways x 10 bits / baud; stop-and-wait = floor + the "
+                   "emulator's turnaround; target: link <= 1.05 x stop-and-wait")
+        out.append(f"   {'model':>5} {'read':8} {'req':>4} {'bytes':>6} {'floor ms':>9} "
+                   f"{'turn us':>8} {'s&w ms':>8} {'link ms':>8} {'link/flr':>8} "
+                   f"{'link/s&w':>8}  target")
+        for model in MODELS:
+            for what in ("settings", "state"):
+                p = f"read.{model}.{what}."
+                link, floor, sw = med(p + "exchanger_ms"), med(p + "floor_ms"), med(p + "stopwait_ms")
+                if None in (link, floor, sw):
+                    continue
+                out.append(f"   {model:>5} {what:8} {med(p + 'requests'):>4.0f} {med(p + 'bytes'):>6.0f} "
+                           f"{floor:>9.1f} {med(p + 'turnaround_us'):>8.0f} {sw:>8.1f} {link:>8.1f} "
+                           f"{link / floor:>8.3f} {link / sw:>8.3f}  {verdict(link <= 1.05 * sw)}"
+                           f"  (n={count(p + 'exchanger_ms')})")
+
+    if med("overhead.exchanger.round_trips_per_s") is not None:
+        out.append("\n2. Link overhead, unpaced pseudo-terminal (model 33 settings reads). Medians.")
+        e, s = "overhead.exchanger.", "overhead.stopwait."
+        out.append(f"   {'':24} {'round trips/s':>14} {'CPU us/request':>15} {'emulator CPU us':>16}")
+        for label, p in (("DeviceExchanger", e), ("stop-and-wait loop", s)):
+            out.append(f"   {label:24} {med(p + 'round_trips_per_s'):>14.0f} "
+                       f"{med(p + 'cpu_us_per_request'):>15.1f} "
+                       f"{med(p + 'emulator_cpu_us_per_request'):>16.1f}")
+        out.append(f"   ratio link / floor: {med(s + 'round_trips_per_s') / med(e + 'round_trips_per_s'):.2f}x "
+                   f"time per round trip, {med(e + 'cpu_us_per_request') / med(s + 'cpu_us_per_request'):.2f}x "
+                   f"CPU per request ({med(e + 'requests'):.0f} requests, n={count(e + 'requests')})")
+
+    out_fw = []
+    p = "firmware.33."
+    if med(p + "exchanger_ms") is not None:
+        link, sw = med(p + "exchanger_ms"), med(p + "stopwait_ms")
+        out_fw.append(f"   whole file, unpaced, {med(p + 'bytes') / 1024:.0f} KiB: link {link:.1f} ms, "
+                      f"stop-and-wait {sw:.1f} ms, link / stop-and-wait {link / sw:.3f}  "
+                      f"target <= 1.10: {verdict(link <= 1.10 * sw)} (n={count(p + 'exchanger_ms')})")
+    p = "firmware.36."
+    if med(p + "exchanger_ms") is not None:
+        link, sw, floor = med(p + "exchanger_ms"), med(p + "stopwait_ms"), med(p + "floor_ms")
+        out_fw.append(f"   chunked, 9 600 baud with echo, {med(p + 'bytes') / 1024:.0f} KiB: floor {floor:.0f} ms, "
+                      f"stop-and-wait {sw:.0f} ms, link {link:.0f} ms, link / floor {link / floor:.3f} "
+                      f"target <= 1.10: {verdict(link <= 1.10 * floor)}, link / stop-and-wait "
+                      f"{link / sw:.3f} (n={count(p + 'exchanger_ms')})")
+    if out_fw:
+        out.append("\n3. Firmware upload, port reopened to final state. Medians.")
+        out.extend(out_fw)
+
+    def startup(label, platform, figure):
+        return med(f"startup.{label}.{platform}.{figure}")
+
+    if startup("bare", "xcb", "first_frame_ms") is not None or \
+            startup("bare", "offscreen", "first_frame_ms") is not None:
+        out.append("\n4. Start-up to the first frame, and peak resident memory. Medians.")
+        for platform, subject in (("xcb", "configurator"), ("xcb", "window"),
+                                  ("offscreen", "window")):
+            bare_f, bare_m = startup("bare", platform, "first_frame_ms"), startup("bare", platform, "peak_rss_mib")
+            f, m = startup(subject, platform, "first_frame_ms"), startup(subject, platform, "peak_rss_mib")
+            if None in (bare_f, bare_m, f, m):
+                continue
+            name = "tarn-configurator" if subject == "configurator" else "tarn-bench-window"
+            targets = ""
+            if platform == "xcb":
+                targets = (f"  targets <= 3x: {verdict(f <= 3 * bare_f)}, "
+                           f"<= 1.5x: {verdict(m <= 1.5 * bare_m)}")
+            out.append(f"   {platform:9} bare {bare_f:7.1f} ms {bare_m:6.1f} MiB | {name:17} "
+                       f"{f:7.1f} ms {m:6.1f} MiB | ratio {f / bare_f:5.2f}x time "
+                       f"{m / bare_m:5.2f}x memory{targets}")
+        for platform in ("xcb", "offscreen"):
+            phases = [(k.split(".")[-1][:-3], statistics.median(v)) for k, v in samples.items()
+                      if k.startswith(f"startup.window.{platform}.phase.")]
+            if phases:
+                steps = ", ".join(f"{name} {ms:.1f}" for name, ms in sorted(phases, key=lambda x: x[1]))
+                out.append(f"   tarn-bench-window on {platform}, steps ended at (ms): {steps}, "
+                           f"first frame {startup('window', platform, 'first_frame_ms'):.1f}")
+
+    idle = [("DeviceExchanger + 2 s poll (configurator thread)", "idle.link.cpu_percent"),
+            ("  its emulator thread, apart", "idle.link.emulator_cpu_percent"),
+            ("tarn-configurator --demo under Xvfb (window + its in-process emulator)",
+             "idle.window.xcb.cpu_percent"),
+            ("tarn-configurator --demo offscreen (window + its in-process emulator)",
+             "idle.window.offscreen.cpu_percent")]
+    if any(med(name) is not None for _, name in idle):
+        out.append("\n5. Idle cost while connected, state poll every 2 s. Medians, % of one core; "
+                   "target < 1 %.")
+        for label, name in idle:
+            value = med(name)
+            if value is not None:
+                target = "" if "apart" in label else f"  {verdict(value < 1.0)}"
+                out.append(f"   {label:72} {value:7.3f} %{target} (n={count(name)})")
+
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()
