@@ -8,6 +8,7 @@
 #include "fileservercredentials.h"
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
+#include "horizontalscrollarea.h"
 #include "inputssettingswidget.h"
 #include "modellayout.h"
 #include "onewiresensorsdialog.h"
@@ -41,6 +42,7 @@ namespace {
 
 // Frequency bands offered by the band switches; bit i of the band mask is band kBandNumbers[i].
 constexpr int kBandNumbers[] = {1, 3, 5, 8, 20, 28};
+constexpr int kBandColumns = 2;
 constexpr int kModbusRowCount = 10;
 constexpr int kOneWireSensorCount = 10;
 constexpr int kLogoWidth = 150;
@@ -135,7 +137,7 @@ void MainWindow::composeDynamicUi()
     for (auto it = bandNames.cbegin(); it != bandNames.cend(); ++it) {
         auto* box = new QCheckBox(it.value(), ui->RXM_BandConfigWidget);
         box->setObjectName(ModelLayout::bandSwitchName(kBandNumbers[it.key()]));
-        ui->RXM_BandLayout->addWidget(box);
+        ui->RXM_BandLayout->addWidget(box, it.key() / kBandColumns, it.key() % kBandColumns);
         connect(box, &QCheckBox::stateChanged, this, &MainWindow::ChangeBackendSettings);
         bandCheckBoxes.append(box);
     }
@@ -149,14 +151,15 @@ void MainWindow::composeDynamicUi()
         readDataFields.append(row->readDataEdit());
     }
     statePanel->setModbusReadDataFields(readDataFields);
-    extendedModbus = new ExtendedModbusWidget(ui->modBusGroupBox);
-    ui->modbusLayout_2->addWidget(extendedModbus);
+    extendedModbus = new ExtendedModbusWidget;
+    ui->modbusLayout_2->addWidget(new HorizontalScrollArea(extendedModbus, ui->modBusGroupBox));
 
     ScheduleEditor::compose(transmitScheduleUi, ui->serverTxScheduleGroup, true);
     ScheduleEditor::compose(collectScheduleUi, ui->serverCollectScheduleGroup, false);
 
-    inputsWidget = new InputsSettingsWidget(ui->inputsSettingsGroup);
-    ui->inputsSettingsLayout->addWidget(inputsWidget);
+    inputsWidget = new InputsSettingsWidget;
+    ui->inputsSettingsLayout->addWidget(
+        new HorizontalScrollArea(inputsWidget, ui->inputsSettingsGroup));
 
     oneWireTable = new OneWireSettingsTable(ui->oneWireGB);
     ui->oneWireGBLayout->addWidget(oneWireTable);
@@ -393,6 +396,9 @@ void MainWindow::ChangeLanguage(QString lang)
     ScheduleEditor::translate(transmitScheduleUi, true);
     ScheduleEditor::translate(collectScheduleUi, false);
     ChangeDeviceType();
+    // State texts follow at once rather than at the next poll.
+    if (connected)
+        UpdateStateWidgets();
 }
 
 void MainWindow::ChangeDeviceType()
