@@ -13,8 +13,10 @@
 #include <QSignalBlocker>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 using namespace LinkBytes;
 
@@ -60,8 +62,25 @@ bool hasPayloadFor(uint8_t type, const QByteArray& packet, int length)
     return type != ParamValue || 7 + uint8_t(packet[10]) <= length;
 }
 
-void logBadChecksum(const QByteArray& packet, uint8_t type)
+// Settings that hold passwords (MQTT, APN, settings MQTT): their values never reach the log.
+const uint16_t kSecretSettingIds[] = {127, 76, 241};
+
+// A received packet as the log shows it: from the value of a secret setting on, bytes are masked.
+QByteArray loggable(const QByteArray& packet, uint8_t type)
 {
+    constexpr int kValueOffset = 11;
+    if (type != ParamValue || packet.size() <= kValueOffset)
+        return packet;
+    const uint16_t id = le16At(packet, 8);
+    if (std::find(std::begin(kSecretSettingIds), std::end(kSecretSettingIds), id) ==
+        std::end(kSecretSettingIds))
+        return packet;
+    return packet.left(kValueOffset) + QByteArray(packet.size() - kValueOffset, '*');
+}
+
+void logBadChecksum(const QByteArray& received, uint8_t type)
+{
+    const QByteArray packet = loggable(received, type);
     qCDebug(lcLink).noquote() << "Received:" << packet.toHex(' ');
     linkLog("Packet recv, crc bad!", type);
     qCDebug(lcLink).noquote() << QString::fromLatin1(packet.constData(), packet.size());

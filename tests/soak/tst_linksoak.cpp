@@ -6,8 +6,11 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -459,6 +462,43 @@ private slots:
         }
         QCOMPARE(linkLines.value(QStringLiteral("Timeout! Repeat request")), 0);
         QCOMPARE(linkLines.value(QStringLiteral("+CEREG: 1,5: DELETED")), 5);
+    }
+
+    // Passwords read from the device stay out of the log, even where a damaged reply is logged
+    // byte by byte.
+    void secretsStayOutOfTheLog()
+    {
+        const QByteArray secrets[] = {"s3cret-mqtt", "apn-s3cret", "settings-s3cret"};
+        const uint16_t ids[] = {127, 76, 241};
+        for (int i = 0; i < 3; ++i)
+            device->setValue(ids[i], secrets[i]);
+        QSet<uint16_t> damaged;
+        connect(device, &DeviceEmulator::requestReceived, this,
+                [&](uint8_t type, const QByteArray& payload) {
+                    const uint16_t id = payload.size() >= 6
+                                            ? qFromLittleEndian<uint16_t>(payload.constData() + 4)
+                                            : 0;
+                    if (type == 6 &&
+                        std::find(std::begin(ids), std::end(ids), id) != std::end(ids) &&
+                        !damaged.contains(id)) {
+                        damaged.insert(id);
+                        device->corruptNextReplies(1);
+                    }
+                });
+        linkLines.clear();
+        const int loaded = settingsLoaded;
+        link->LoadSettings();
+        QVERIFY(waitFor([&] { return settingsLoaded > loaded && idle(); }));
+        QCOMPARE(damaged.size(), 3);
+        QVERIFY(linkLines.keys().filter(QStringLiteral("Packet recv, crc bad!")).size() >= 1);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(imageValue(ids[i]).left(secrets[i].size()), secrets[i]);
+            for (const QString& line : linkLines.keys()) {
+                QVERIFY2(!line.contains(QLatin1String(secrets[i])) &&
+                             !line.contains(QLatin1String(secrets[i].toHex(' '))),
+                         qPrintable(line));
+            }
+        }
     }
 
     // A device that keeps printing but answers nothing is given up after three time-outs.
