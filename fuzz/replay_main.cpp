@@ -7,8 +7,49 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+#if !defined(__SANITIZE_ADDRESS__)
+// libFuzzer stops an input that asks for an outrageous allocation (-malloc_limit_mb); the replay
+// does the same, so that such an input stays a failing case here too. Sanitizer builds keep
+// their own allocator.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_realloc(void* pointer, size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+
+namespace {
+constexpr size_t kAllocationLimit = size_t(256) << 20;
+
+void checkAllocation(size_t size)
+{
+    if (size > kAllocationLimit) {
+        std::fprintf(stderr, "allocation of %zu bytes refused\n", size);
+        std::abort();
+    }
+}
+} // namespace
+
+extern "C" void* malloc(size_t size)
+{
+    checkAllocation(size);
+    return __libc_malloc(size);
+}
+
+extern "C" void* realloc(void* pointer, size_t size)
+{
+    checkAllocation(size);
+    return __libc_realloc(pointer, size);
+}
+
+extern "C" void* calloc(size_t count, size_t size)
+{
+    size_t total = 0;
+    checkAllocation(__builtin_mul_overflow(count, size, &total) ? SIZE_MAX : total);
+    return __libc_calloc(count, size);
+}
+#endif
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace {
 
@@ -20,6 +21,24 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
 QByteArray md5(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// Value types the configuration keeps.
+bool isPlainType(quint32 type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -108,8 +127,23 @@ bool SettingsSaver::parse(const QByteArray& bytes)
     stream >> magic1 >> magic2;
     if (magic1 != kMagic1 || magic2 != kMagic2)
         return false;
+    // Read entry by entry rather than as a whole table: a list value makes the stream reserve
+    // room for as many items as the file claims, gigabytes from a few damaged bytes. The table
+    // only ever holds plain values, so any other type marks the file as damaged.
     QHash<QString, QVariant> table;
-    stream >> table;
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QString key;
+        stream >> key;
+        const QByteArray type = stream.device()->peek(int(sizeof(quint32)));
+        if (type.size() != int(sizeof(quint32)) ||
+            !isPlainType(qFromBigEndian<quint32>(type.constData())))
+            return false;
+        QVariant value;
+        stream >> value;
+        table.insert(key, value);
+    }
     if (stream.status() != QDataStream::Ok)
         return false;
     values = table;
