@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMetaObject>
+#include <QSaveFile>
 
 #include <libssh/callbacks.h>
 
@@ -415,9 +416,10 @@ int SftpWorker::sftpReadSync(ssh_session session, sftp_session sftp, const QStri
         sftp_attributes_free(attributes);
     }
 
-    // Unbuffered, so that a failing write is seen at the block that failed.
-    QFile out(dest);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Unbuffered, so that a failing write is seen at the block that failed. A file of the same
+    // name is replaced only by a complete download; a failed one leaves it as it was.
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qCDebug(lcFileServer) << "Could not open file for writing" << dest;
         sftp_close(file);
         emit sendStatus(QString());
@@ -453,12 +455,16 @@ int SftpWorker::sftpReadSync(ssh_session session, sftp_session sftp, const QStri
 
     if (sftp_close(file) != SSH_NO_ERROR)
         qCWarning(lcFileServer) << "Can't close the read file:" << ssh_get_error(session);
-    out.close();
+    if (complete && !out.commit()) {
+        qCWarning(lcFileServer) << "Error writing:" << out.errorString();
+        complete = false;
+        failed = true;
+    }
     // A cut-off file must not pass for the real one.
     if (!complete) {
         if (!failed)
             qCDebug(lcFileServer) << "download stopped" << from;
-        out.remove();
+        out.cancelWriting();
     }
     emit sendProgress(0);
     emit sendStatus(QString());

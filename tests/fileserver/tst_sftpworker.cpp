@@ -2,6 +2,7 @@
 #include "sshdfixture.h"
 #include "workerharness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ private slots:
     void downloadReportsProgress();
     void downloadFromSubFolder();
     void clearingRunningStopsDownload();
+    void failedDownloadKeepsPreviousFile();
     void missingRemoteFileIsReported();
     void unwritableDestinationFails();
     void closeAndReopenLogsInAnew();
@@ -347,6 +349,33 @@ void TestSftpWorker::clearingRunningStopsDownload()
     QCOMPARE(harness.statuses.last(), QString());
     QVERIFY2(!QFile::exists(dest), "a stopped download must not leave a cut-off file");
     QVERIFY(!harness.worker->isRunning());
+}
+
+void TestSftpWorker::failedDownloadKeepsPreviousFile()
+{
+    WorkerHarness harness;
+    loginTrusted(harness);
+    harness.clear();
+    SftpWorker* worker = harness.worker;
+    connect(
+        worker, &SftpWorker::sendProgress, worker,
+        [worker](int percent) {
+            if (percent == 40)
+                worker->stopTransfer();
+        },
+        Qt::DirectConnection);
+    const QString dest = scratch.filePath(QStringLiteral("kept.tbf"));
+    {
+        QFile previous(dest);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("the previous good copy");
+    }
+    harness.download(QStringLiteral("tarn_rxc_1.8.9.tbf"), dest);
+    QTRY_COMPARE_WITH_TIMEOUT(harness.downloads.size(), 1, networkTimeout);
+    QCOMPARE(harness.downloads.first(), qMakePair(false, false));
+    QCOMPARE(readFile(dest), QByteArray("the previous good copy"));
+    QCOMPARE(QDir(scratch.path()).entryList({QStringLiteral("kept.tbf*")}, QDir::Files),
+             QStringList{QStringLiteral("kept.tbf")});
 }
 
 void TestSftpWorker::missingRemoteFileIsReported()
