@@ -39,9 +39,6 @@ void EmulatorThread::run()
     DeviceEmulator device(m_setup.model);
     device.setPaceBaud(m_setup.baud);
     device.setExpectedFirmwareSize(m_setup.expectedFirmwareSize);
-    // The bootloader greets as soon as the port is opened again: the benchmark times the
-    // transfer, not the bootloader's start-up.
-    device.setBootloaderGreetingDelay(0);
     m_started = device.start();
     ::pthread_getcpuclockid(::pthread_self(), &m_clock);
     m_path = device.slavePath();

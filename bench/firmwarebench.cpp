@@ -15,13 +15,11 @@
 
 namespace {
 
-// The real reconnect delay is 4 s; this one is only long enough that, as with the real one, the
-// bootloader has been up for a while when the transfer starts (its progress reports then begin at
-// once).
-constexpr int kReconnectDelayMs = 250;
+// The real reconnect delay is 4 s; the upload is timed from the bootloader's greeting on, so a
+// shorter one only saves time.
+constexpr int kReconnectDelayMs = 100;
 constexpr int kUploadTimeoutMs = 300000;
 constexpr int kStepTimeoutMs = 10000;
-constexpr int kGreetingBytes = 37; // "bootloader ready to receive firmware\n"
 constexpr int kFirmwareStateBytes = 15;
 constexpr int kFirstChunk = 80;
 constexpr int kChunk = 256;
@@ -80,8 +78,18 @@ bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file,
         return false;
     DeviceExchanger& link = session.link();
     int64_t reopened = -1;
+    int64_t greeted = -1;
     int64_t done = -1;
     QEventLoop loop;
+    // The first bytes after the port is open again are the bootloader's greeting; this runs right
+    // after the link has handled them (read the file and handed it to the port).
+    auto* port = link.findChild<QSerialPort*>();
+    if (!port)
+        return false;
+    QObject::connect(port, &QSerialPort::readyRead, &loop, [&] {
+        if (reopened >= 0 && greeted < 0)
+            greeted = BenchClock::monotonicNs();
+    });
     QObject::connect(&link, &DeviceExchanger::FWUpdPercent, &loop, [&](int percent) {
         if (percent == -1 && reopened < 0) {
             reopened = BenchClock::monotonicNs();
@@ -98,9 +106,11 @@ bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file,
     if (m_model == WQ)
         link.LoadState();
     loop.exec();
-    if (reopened < 0 || done < 0)
+    if (greeted < 0 || done < 0) {
+        Figures::note(QStringLiteral("link: upload did not complete"));
         return false;
-    elapsedNs = done - reopened;
+    }
+    elapsedNs = done - greeted;
     return true;
 }
 
@@ -108,15 +118,17 @@ bool FirmwareBench::timeStopAndWait(EmulatorThread& emulator, int64_t& elapsedNs
 {
     StopAndWaitClient client;
     if (!client.open(emulator.slavePath()) || !client.command(SI_CMD_FW_UPDATE) ||
-        !client.waitForText(kJumpText, kStepTimeoutMs))
+        !client.waitForText(kJumpText, kStepTimeoutMs)) {
+        Figures::note(QStringLiteral("stop-and-wait: no jump to the bootloader"));
         return false;
+    }
     client.close();
     QThread::msleep(kReconnectDelayMs);
-    if (!client.open(emulator.slavePath()))
+    if (!client.open(emulator.slavePath()) || !client.waitForText(kGreeting, kStepTimeoutMs)) {
+        Figures::note(QStringLiteral("stop-and-wait: no bootloader greeting"));
         return false;
+    }
     const int64_t start = BenchClock::monotonicNs();
-    if (!client.waitForText(kGreeting, kStepTimeoutMs))
-        return false;
     const bool uploaded = m_model == WQ ? client.uploadChunked(m_image, kStepTimeoutMs)
                                         : client.uploadWhole(m_image, kStepTimeoutMs);
     elapsedNs = BenchClock::monotonicNs() - start;
@@ -125,13 +137,12 @@ bool FirmwareBench::timeStopAndWait(EmulatorThread& emulator, int64_t& elapsedNs
 
 double FirmwareBench::wireFloorMs() const
 {
-    // The greeting, the image, and after each chunk the echo's last byte and one FirmwareState
-    // report; the echo itself runs beside the image on the full-duplex line.
+    // The image, and after each chunk the echo's last byte and one FirmwareState report; the echo
+    // itself runs beside the image on the full-duplex line.
     int chunks = 1;
     if (m_model == WQ)
         chunks = 1 + (qMax(0, m_image.size() - kFirstChunk) + kChunk - 1) / kChunk;
     const int64_t echoTail = m_model == WQ ? chunks : 0;
-    const int64_t bytes =
-        kGreetingBytes + m_image.size() + echoTail + int64_t(chunks) * kFirmwareStateBytes;
+    const int64_t bytes = m_image.size() + echoTail + int64_t(chunks) * kFirmwareStateBytes;
     return double(bytes) * 10.0 * 1000.0 / double(m_baud);
 }

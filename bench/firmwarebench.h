@@ -5,8 +5,7 @@
 
 class EmulatorThread;
 
-// A firmware upload from the moment the port is open again after the bootloader jump until the
-// bootloader reports success, through DeviceExchanger and through the stop-and-wait client over
+// A firmware upload from the bootloader's greeting until it reports success, through DeviceExchanger and through the stop-and-wait client over
 // the same emulated device. Whole file for the USB models; chunks on request, with the line's
 // echo, for the water-meter model.
 class FirmwareBench

@@ -348,7 +348,9 @@ void DeviceExchanger::clearQueue()
 
 void DeviceExchanger::ParseData()
 {
-    feedReceived(serialPort->readAll());
+    // What the port has buffered, in one allocation of its size: readAll() starts from a 16 KiB
+    // buffer on every notification, which cost more than everything else a reply takes.
+    feedReceived(serialPort->read(serialPort->bytesAvailable()));
 }
 
 void DeviceExchanger::feedReceived(const QByteArray& bytes)
