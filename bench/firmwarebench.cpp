@@ -65,8 +65,13 @@ bool FirmwareBench::run()
     Figures::print(prefix + QStringLiteral("bytes"), m_image.size(), "bytes");
     Figures::print(prefix + QStringLiteral("exchanger_ms"), exchangerNs / 1e6, "ms");
     Figures::print(prefix + QStringLiteral("stopwait_ms"), floorNs / 1e6, "ms");
-    if (m_baud > 0)
+    Figures::print(prefix + QStringLiteral("exchanger_vs_stopwait"),
+                   double(exchangerNs) / double(floorNs), "x");
+    if (m_baud > 0) {
         Figures::print(prefix + QStringLiteral("floor_ms"), wireFloorMs(), "ms");
+        Figures::print(prefix + QStringLiteral("exchanger_vs_floor"),
+                       exchangerNs / 1e6 / wireFloorMs(), "x");
+    }
     return true;
 }
 

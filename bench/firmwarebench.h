@@ -5,9 +5,9 @@
 
 class EmulatorThread;
 
-// A firmware upload from the bootloader's greeting until it reports success, through DeviceExchanger and through the stop-and-wait client over
-// the same emulated device. Whole file for the USB models; chunks on request, with the line's
-// echo, for the water-meter model.
+// A firmware upload from the bootloader's greeting until it reports success, through
+// DeviceExchanger and through the stop-and-wait client over the same emulated device. Whole file
+// for the USB models; chunks on request, with the line's echo, for the water-meter model.
 class FirmwareBench
 {
 public:

@@ -62,6 +62,13 @@ bool OverheadBench::run()
 
     print("exchanger", exchanger);
     print("stopwait", floor);
+    Figures::print(QStringLiteral("overhead.time_ratio"),
+                   double(exchanger.wallNs) / exchanger.requests /
+                       (double(floor.wallNs) / floor.requests),
+                   "x");
+    Figures::print(
+        QStringLiteral("overhead.cpu_ratio"),
+        double(exchanger.cpuNs) / exchanger.requests / (double(floor.cpuNs) / floor.requests), "x");
     return true;
 }
 

@@ -64,17 +64,15 @@ bool ReadBench::runModel(uint8_t model)
     EmulatorThread emulator(setup);
     if (!emulator.startEmulator())
         return false;
-    {
-        ExchangerSession session;
-        if (!session.connectTo(emulator.slavePath(), model))
-            return false;
-        for (int i = 0; i < m_repeats; ++i) {
-            if (!timeExchanger(session, emulator, model, "settings") ||
+    // The link and the stop-and-wait client take turns, so that both see the same machine.
+    for (int i = 0; i < m_repeats; ++i) {
+        {
+            ExchangerSession session;
+            if (!session.connectTo(emulator.slavePath(), model) ||
+                !timeExchanger(session, emulator, model, "settings") ||
                 !timeExchanger(session, emulator, model, "state"))
                 return false;
         }
-    }
-    for (int i = 0; i < m_repeats; ++i) {
         if (!timeStopAndWait(emulator, model, "settings") ||
             !timeStopAndWait(emulator, model, "state"))
             return false;
@@ -106,6 +104,7 @@ bool ReadBench::timeExchanger(ExchangerSession& session, EmulatorThread& emulato
     Figures::print(figureName(model, what, "bytes"), double(tally.bytes), "bytes");
     Figures::print(figureName(model, what, "floor_ms"), tally.floorMs(baud), "ms");
     Figures::print(figureName(model, what, "exchanger_ms"), msSince(start, end), "ms");
+    m_lastExchangerMs[isSettings(what)] = msSince(start, end);
     Figures::print(figureName(model, what, "exchanger_vs_floor"),
                    msSince(start, end) / tally.floorMs(baud), "x");
     return true;
@@ -133,5 +132,8 @@ bool ReadBench::timeStopAndWait(EmulatorThread& emulator, uint8_t model, const c
     // What the emulated device and the pseudo-terminal add to each round trip beyond the wire.
     Figures::print(figureName(model, what, "turnaround_us"),
                    (elapsedMs - floorMs) * 1000.0 / ids.size(), "us");
+    // The link's time over the client's, for the pair of samples taken one after the other.
+    Figures::print(figureName(model, what, "exchanger_vs_stopwait"),
+                   m_lastExchangerMs[isSettings(what)] / elapsedMs, "x");
     return true;
 }

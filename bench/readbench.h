@@ -23,4 +23,5 @@ private:
     bool timeStopAndWait(EmulatorThread& emulator, uint8_t model, const char* what);
 
     int m_repeats;
+    double m_lastExchangerMs[2] = {}; // state, settings
 };

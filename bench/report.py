@@ -42,8 +42,9 @@ def main():
 
     if med("read.33.settings.exchanger_ms") is not None:
         out.append("\n1. Reads against the wire (115 200 baud; 9 600 for model 36). Medians.")
-        out.append("   floor = bytes both ways x 10 bits / baud; stop-and-wait = floor + the "
-                   "emulator's turnaround; target: link <= 1.05 x stop-and-wait")
+        out.append("   floor = bytes both ways x 10 bits / baud; s&w = the stop-and-wait client, i.e. "
+                   "floor + the emulator's turnaround;")
+        out.append("   link/s&w = median of the ratios of samples taken in turn; target: link/s&w <= 1.05")
         out.append(f"   {'model':>5} {'read':8} {'req':>4} {'bytes':>6} {'floor ms':>9} "
                    f"{'turn us':>8} {'s&w ms':>8} {'link ms':>8} {'link/flr':>8} "
                    f"{'link/s&w':>8}  target")
@@ -55,7 +56,8 @@ def main():
                     continue
                 out.append(f"   {model:>5} {what:8} {med(p + 'requests'):>4.0f} {med(p + 'bytes'):>6.0f} "
                            f"{floor:>9.1f} {med(p + 'turnaround_us'):>8.0f} {sw:>8.1f} {link:>8.1f} "
-                           f"{link / floor:>8.3f} {link / sw:>8.3f}  {verdict(link <= 1.05 * sw)}"
+                           f"{link / floor:>8.3f} {med(p + 'exchanger_vs_stopwait'):>8.3f}  "
+                           f"{verdict(med(p + 'exchanger_vs_stopwait') <= 1.05)}"
                            f"  (n={count(p + 'exchanger_ms')})")
 
     if med("overhead.exchanger.round_trips_per_s") is not None:
@@ -66,26 +68,28 @@ def main():
             out.append(f"   {label:24} {med(p + 'round_trips_per_s'):>14.0f} "
                        f"{med(p + 'cpu_us_per_request'):>15.1f} "
                        f"{med(p + 'emulator_cpu_us_per_request'):>16.1f}")
-        out.append(f"   ratio link / floor: {med(s + 'round_trips_per_s') / med(e + 'round_trips_per_s'):.2f}x "
-                   f"time per round trip, {med(e + 'cpu_us_per_request') / med(s + 'cpu_us_per_request'):.2f}x "
+        out.append(f"   ratio link / floor (median of per-run ratios): {med('overhead.time_ratio'):.2f}x "
+                   f"time per round trip, {med('overhead.cpu_ratio'):.2f}x "
                    f"CPU per request ({med(e + 'requests'):.0f} requests, n={count(e + 'requests')})")
 
     out_fw = []
     p = "firmware.33."
     if med(p + "exchanger_ms") is not None:
         link, sw = med(p + "exchanger_ms"), med(p + "stopwait_ms")
+        ratio = med(p + "exchanger_vs_stopwait")
         out_fw.append(f"   whole file, unpaced, {med(p + 'bytes') / 1024:.0f} KiB: link {link:.1f} ms, "
-                      f"stop-and-wait {sw:.1f} ms, link / stop-and-wait {link / sw:.3f}  "
-                      f"target <= 1.10: {verdict(link <= 1.10 * sw)} (n={count(p + 'exchanger_ms')})")
+                      f"stop-and-wait {sw:.1f} ms, link / stop-and-wait {ratio:.3f}  "
+                      f"target <= 1.10: {verdict(ratio <= 1.10)} (n={count(p + 'exchanger_ms')})")
     p = "firmware.36."
     if med(p + "exchanger_ms") is not None:
         link, sw, floor = med(p + "exchanger_ms"), med(p + "stopwait_ms"), med(p + "floor_ms")
+        ratio = med(p + "exchanger_vs_floor")
         out_fw.append(f"   chunked, 9 600 baud with echo, {med(p + 'bytes') / 1024:.0f} KiB: floor {floor:.0f} ms, "
-                      f"stop-and-wait {sw:.0f} ms, link {link:.0f} ms, link / floor {link / floor:.3f} "
-                      f"target <= 1.10: {verdict(link <= 1.10 * floor)}, link / stop-and-wait "
-                      f"{link / sw:.3f} (n={count(p + 'exchanger_ms')})")
+                      f"stop-and-wait {sw:.0f} ms, link {link:.0f} ms, link / floor {ratio:.3f} "
+                      f"target <= 1.10: {verdict(ratio <= 1.10)}, link / stop-and-wait "
+                      f"{med(p + 'exchanger_vs_stopwait'):.3f} (n={count(p + 'exchanger_ms')})")
     if out_fw:
-        out.append("\n3. Firmware upload, port reopened to final state. Medians.")
+        out.append("\n3. Firmware upload, bootloader greeting to final state. Medians.")
         out.extend(out_fw)
 
     def startup(label, platform, figure):
