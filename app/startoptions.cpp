@@ -16,7 +16,7 @@ StartOptions StartOptions::parse(const QStringList& arguments)
             bool isNumber = false;
             const int model = next.toInt(&isNumber);
             if (hasNext && isNumber) {
-                if (!isKnownDeviceType(uint8_t(model)) || model > 255) {
+                if (model < 0 || model > 255 || !isKnownDeviceType(uint8_t(model))) {
                     options.error = QStringLiteral("unknown device model %1").arg(next);
                     return options;
                 }

@@ -96,36 +96,40 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // 8. editors built in code
     composeDynamicUi();
 
-    // 9.
+    // 9. wiring
     makeConnections();
 
-    // 10.
+    // 10. selector lists, port list and the layout of the selected model
     fillSelectors();
     updateComPorts();
     ChangeDeviceType();
 
-    // 11.
+    // 11. the port list follows plugged adapters while no device is connected
     portsTimer = new QTimer(this);
     portsTimer->setObjectName(QStringLiteral("portsTimer"));
     connect(portsTimer, &QTimer::timeout, this, &MainWindow::updateComPorts);
     portsTimer->setInterval(windowTimings().portsRefresh);
     portsTimer->start();
 
-    // 12.
+    // 12. codec for Windows-1251 texts; window size
     codec = QTextCodec::codecForName("Windows-1251");
     resize(1280, 800);
     setMinimumSize(1024, 768);
 
-    // 13.
+    // 13. folders last used in the file dialogs
     loadDirectories();
 
-    // 14.
+    // 14. open on the System page
     ui->DeviceInfoBtn->animateClick(windowTimings().firstPageClick);
     on_settingsTopicEnable_stateChanged(0);
 }
 
 MainWindow::~MainWindow()
 {
+    // The children outlive this body: nothing they emit while going may reach the window's slots.
+    for (QObject* source : {static_cast<QObject*>(exchanger), static_cast<QObject*>(statePanel),
+                            static_cast<QObject*>(commands)})
+        source->disconnect(this);
     appSettings->setValue(QLatin1String(firmwareDirKey), firmwareDir);
     appSettings->setValue(QLatin1String(settingsDirKey), settingsDir);
     appSettings->save();

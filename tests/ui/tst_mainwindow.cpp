@@ -327,6 +327,7 @@ private slots:
     void meterServiceButtonsLockAgainAfterDisconnect();
     void lastFoldersComeFromTheConfiguration();
     void foldersAreStoredWhenTheWindowCloses();
+    void iconsResolveInBothSpellings();
     void englishShowsTheSourceTexts();
     void russianIsTheStartLanguage();
     void languageSwitchKeepsModelPageAndValues();
@@ -605,6 +606,24 @@ void TestMainWindow::foldersAreStoredWhenTheWindowCloses()
     QVariant settingsDir;
     QVERIFY(saver.getValue(QStringLiteral("settingsDir"), settingsDir));
     QDir::setCurrent(previous);
+}
+
+void TestMainWindow::iconsResolveInBothSpellings()
+{
+    const char* const icons[] = {"sig_1",       "sig_2",        "sig_3",         "sig_4",
+                                 "sig_5",       "credstate",    "cgreystate",    "corangestate",
+                                 "cgreenstate", "file",         "file_settings", "file_firmware",
+                                 "folder",      "folder_up",    "up-arrow",      "down-arrow",
+                                 "pulse_img",   "Tarn_logo_en", "Tarn_logo_ru"};
+    for (const char* icon : icons) {
+        for (const char* prefix : {":/icons/", "://icons/"}) {
+            const QString path = QLatin1String(prefix) + QLatin1String(icon) + ".png";
+            QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+        }
+    }
+    // Drawn at twice the size they are shown at.
+    QCOMPARE(QPixmap(QStringLiteral(":/icons/credstate.png")).size(), QSize(32, 32));
+    QCOMPARE(QPixmap(QStringLiteral(":/icons/Tarn_logo_en.png")).width(), 300);
 }
 
 void TestMainWindow::englishShowsTheSourceTexts()
