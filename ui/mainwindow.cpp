@@ -4,6 +4,7 @@
 #include "commandpanel.h"
 #include "deviceexchanger.h"
 #include "editorconnections.h"
+#include "editorrules.h"
 #include "extendedmodbuswidget.h"
 #include "fileservercredentials.h"
 #include "firmwareupdwindow.h"
@@ -167,6 +168,7 @@ void MainWindow::composeDynamicUi()
 
     oneWireTable = new OneWireSettingsTable(ui->oneWireGB);
     ui->oneWireGBLayout->addWidget(oneWireTable);
+    rules = std::make_unique<EditorRules>(ui, oneWireTable);
     on_ext1WireEnable_stateChanged(0);
 
     binding.addEditor([this] { inputsWidget->loadSettings(); },
@@ -472,34 +474,74 @@ void MainWindow::ChangeBackendSettings()
     binding.store();
 }
 
-void MainWindow::on_operationModeComboBox_currentIndexChanged(int)
+// Enabling rules of the settings pages (connected by name).
+void MainWindow::on_sesTimeoutCheckBox_stateChanged(int state)
 {
-    const bool transparent = ui->operationModeComboBox->currentData().toInt() == 2;
-    for (QWidget* w :
-         {ui->colPeriodWidget, ui->transmissionPeriodWidget, ui->timeZoneWidget,
-          static_cast<QWidget*>(ui->topicNameLabel), static_cast<QWidget*>(ui->clientNameLabel),
-          static_cast<QWidget*>(ui->MQTTTopicName), static_cast<QWidget*>(ui->MQTTClientName),
-          ui->authGroup})
-        w->setEnabled(!transparent);
-    const uint8_t selected = uint8_t(ui->DeviceModel->currentData().toInt());
-    if (selected == RXC || selected == RXC_GSM || currentDeviceType == RXC_R2)
-        ui->mqttQosSettings->setEnabled(!transparent);
-    ui->sesTimeoutWidget->setEnabled(transparent);
+    rules->sessionTimeoutToggled(state);
 }
 
+void MainWindow::on_operationModeComboBox_currentIndexChanged(int)
+{
+    rules->operationModeChanged(uint8_t(ui->DeviceModel->currentData().toInt()), currentDeviceType);
+}
+
+void MainWindow::on_extModbusEnable_stateChanged(int state)
+{
+    rules->extModbusToggled(state, currentDeviceType);
+}
+
+void MainWindow::on_modbusUse8V_stateChanged(int state)
+{
+    rules->modbusPowerToggled(state);
+}
+void MainWindow::on_Activate8vCheckBox_stateChanged(int state)
+{
+    rules->output8vToggled(state);
+}
+void MainWindow::on_bolidEnable_stateChanged(int)
+{
+    rules->bolidToggled();
+}
 void MainWindow::on_settingsTopicEnable_stateChanged(int)
 {
-    const bool enabled = ui->settingsTopicEnable->isChecked();
-    ui->mqttSetAuthGroup->setEnabled(enabled);
-    ui->mqttSetWidget->setEnabled(enabled);
+    rules->settingsTopicToggled();
 }
 
 void MainWindow::on_ext1WireEnable_stateChanged(int state)
 {
-    oneWireTable->setEnabled(state != 0);
-    ui->oneWireControls->setEnabled(state != 0);
-    if (state != 0 && connected && currentDeviceType == RXE)
-        ui->extModbusEnable->setChecked(false);
+    rules->oneWireToggled(state, currentDeviceType);
+}
+
+void MainWindow::on_enableResistanceControl_stateChanged(int state)
+{
+    rules->resistanceControlToggled(state);
+}
+
+void MainWindow::on_enableCLoop_stateChanged(int state)
+{
+    rules->currentLoopToggled(state);
+}
+void MainWindow::on_sendDataThreshold_stateChanged(int state)
+{
+    rules->sendThresholdToggled(state);
+}
+void MainWindow::on_IpProtocolBox_currentIndexChanged(int)
+{
+    rules->ipProtocolChanged();
+}
+void MainWindow::on_passVision_clicked()
+{
+    togglePasswordEcho(ui->mqttPassword);
+}
+void MainWindow::on_passVision_2_clicked()
+{
+    togglePasswordEcho(ui->settingsMqttPassword);
+}
+
+void MainWindow::togglePasswordEcho(QLineEdit* edit)
+{
+    edit->setEchoMode(edit->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                              : QLineEdit::Password);
 }
 
 // ------------------------------------------------------------------ state, commands, dialogs

@@ -12,12 +12,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class CommandPanel;
 class DeviceExchanger;
 class ExtendedModbusWidget;
 class FirmwareUpdWindow;
+class EditorRules;
 class InputsSettingsWidget;
 class OneWireSettingsTable;
+class QLineEdit;
 class QTextCodec;
 class QTimer;
 class RXMModbusDeviceWidget;
@@ -105,9 +109,20 @@ public slots:
     void on_changeWmxSnBtn_clicked();
     void on_changeWmxVerifBtn_clicked();
     void on_editOneWireSensors_clicked();
+    void on_sesTimeoutCheckBox_stateChanged(int state);
     void on_operationModeComboBox_currentIndexChanged(int index);
+    void on_extModbusEnable_stateChanged(int state);
+    void on_modbusUse8V_stateChanged(int state);
+    void on_Activate8vCheckBox_stateChanged(int state);
+    void on_bolidEnable_stateChanged(int state);
     void on_settingsTopicEnable_stateChanged(int state);
     void on_ext1WireEnable_stateChanged(int state);
+    void on_enableResistanceControl_stateChanged(int state);
+    void on_enableCLoop_stateChanged(int state);
+    void on_sendDataThreshold_stateChanged(int state);
+    void on_IpProtocolBox_currentIndexChanged(int index);
+    void on_passVision_clicked();
+    void on_passVision_2_clicked();
 
 private:
     void composeDynamicUi();
@@ -118,6 +133,7 @@ private:
     void selectModel(uint8_t model);
     void loadDirectories();
     void runCommandButton(const char* objectName);
+    static void togglePasswordEcho(QLineEdit* edit);
 
     Ui::MainWindow* ui;
     DeviceExchanger* exchanger = nullptr;
@@ -147,6 +163,7 @@ private:
     QStringList knownPorts;
 
     SettingsBinding binding;
+    std::unique_ptr<EditorRules> rules;
     StatePanel* statePanel = nullptr;
     CommandPanel* commands = nullptr;
     SftpDialog* fileServer = nullptr;

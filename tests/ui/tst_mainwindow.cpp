@@ -8,6 +8,7 @@
 #include "settingsimage.h"
 #include "settingssaver.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -322,6 +324,11 @@ private slots:
     void applyIsRefusedWithoutSettings();
     void applyIsRefusedAfterAModelChange();
     void applyWritesWhenSettingsWereReadForThisModel();
+    void sessionTimeoutAndCurrentLoopRules();
+    void modbusPowerAndBolidRules();
+    void rxeKeepsModbusAndOneWireApart();
+    void nonIpDisablesTheMqttServer();
+    void passwordEyesToggleTheEcho();
     void debugTextLosesOnlyTheFirstCarriageReturn();
     void messageBoxes();
     void meterServiceButtonsLockAgainAfterDisconnect();
@@ -505,6 +512,111 @@ void TestMainWindow::applyWritesWhenSettingsWereReadForThisModel()
     QCOMPARE(save.count(), 1);
     QVERIFY(!fixture->prompts().hasText(
         QStringLiteral("No settings specified. Read the settings before saving!")));
+}
+
+void TestMainWindow::sessionTimeoutAndCurrentLoopRules()
+{
+    auto* timeout = fixture->find<QCheckBox>(QStringLiteral("sesTimeoutCheckBox"));
+    auto* minutes = fixture->find<QSpinBox>(QStringLiteral("sesTimeoutSpinBox"));
+    timeout->setChecked(true);
+    QVERIFY(minutes->isEnabled());
+    QCOMPARE(minutes->value(), 1);
+    timeout->setChecked(false);
+    QVERIFY(!minutes->isEnabled());
+    QCOMPARE(minutes->text(), QString());
+
+    auto* loop = fixture->find<QCheckBox>(QStringLiteral("enableCLoop"));
+    auto* send = fixture->find<QCheckBox>(QStringLiteral("sendDataThreshold"));
+    QWidget* thresholds = fixture->find(QStringLiteral("groupBox_8"));
+    loop->setChecked(true);
+    QVERIFY(send->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("warmUpSettings"))->isEnabled());
+    QVERIFY(!thresholds->isEnabled());
+    send->setChecked(true);
+    QVERIFY(thresholds->isEnabled());
+    loop->setChecked(false);
+    QVERIFY(!thresholds->isEnabled());
+    QVERIFY(!send->isEnabled());
+
+    fixture->find<QCheckBox>(QStringLiteral("enableResistanceControl"))->setChecked(true);
+    QVERIFY(fixture->find(QStringLiteral("rxdGuardSettings"))->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("warmUpSettings_2"))->isEnabled());
+}
+
+void TestMainWindow::modbusPowerAndBolidRules()
+{
+    fixture->selectModel(33);
+    auto* modbus = fixture->find<QCheckBox>(QStringLiteral("extModbusEnable"));
+    auto* power = fixture->find<QCheckBox>(QStringLiteral("modbusUse8V"));
+    auto* output = fixture->find<QCheckBox>(QStringLiteral("Activate8vCheckBox"));
+    modbus->setChecked(true);
+    for (const char* name :
+         {"modBusGroupBox", "modbusPollButton", "label_21", "extModbusSlaveId", "modbusUse8V"})
+        QVERIFY2(fixture->find(QLatin1String(name))->isEnabled(), name);
+    QVERIFY(!fixture->find(QStringLiteral("modbusWarmUp"))->isEnabled());
+    output->setChecked(true);
+    power->setChecked(true);
+    QVERIFY(fixture->find(QStringLiteral("modbusWarmUp"))->isEnabled());
+    QVERIFY(!output->isChecked());
+    QVERIFY(!output->isEnabled());
+    modbus->setChecked(false);
+    QVERIFY(!power->isChecked());
+    QVERIFY(output->isEnabled());
+
+    modbus->setChecked(true);
+    auto* bolid = fixture->find<QCheckBox>(QStringLiteral("bolidEnable"));
+    bolid->setChecked(true);
+    QVERIFY(!modbus->isChecked());
+    QVERIFY(!modbus->isEnabled());
+    QVERIFY(fixture->find(QStringLiteral("bolidAddress"))->isEnabled());
+    bolid->setChecked(false);
+    QVERIFY(modbus->isChecked());
+    QVERIFY(modbus->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("label_80"))->isEnabled());
+}
+
+void TestMainWindow::rxeKeepsModbusAndOneWireApart()
+{
+    auto* modbus = fixture->find<QCheckBox>(QStringLiteral("extModbusEnable"));
+    auto* oneWire = fixture->find<QCheckBox>(QStringLiteral("ext1WireEnable"));
+    fixture->selectModel(33);
+    modbus->setChecked(true);
+    oneWire->setChecked(true);
+    QVERIFY(modbus->isChecked());
+    QVERIFY(fixture->find(QStringLiteral("oneWireControls"))->isEnabled());
+
+    fixture->selectModel(29);
+    oneWire->setChecked(false);
+    oneWire->setChecked(true);
+    QVERIFY(!modbus->isChecked());
+    modbus->setChecked(true);
+    QVERIFY(!oneWire->isChecked());
+    QVERIFY(!fixture->find(QStringLiteral("oneWireControls"))->isEnabled());
+}
+
+void TestMainWindow::nonIpDisablesTheMqttServer()
+{
+    fixture->selectModel(61);
+    auto* protocol = fixture->find<QComboBox>(QStringLiteral("IpProtocolBox"));
+    protocol->setCurrentIndex(protocol->findData(3));
+    QVERIFY(!fixture->find(QStringLiteral("MQTT_GroupBox"))->isEnabled());
+    protocol->setCurrentIndex(protocol->findData(2));
+    QVERIFY(fixture->find(QStringLiteral("MQTT_GroupBox"))->isEnabled());
+}
+
+void TestMainWindow::passwordEyesToggleTheEcho()
+{
+    const QPair<const char*, const char*> pairs[] = {{"passVision", "mqttPassword"},
+                                                     {"passVision_2", "settingsMqttPassword"}};
+    fixture->find<QCheckBox>(QStringLiteral("settingsTopicEnable"))->setChecked(true);
+    for (const auto& pair : pairs) {
+        auto* edit = fixture->find<QLineEdit>(QLatin1String(pair.second));
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        fixture->click(QLatin1String(pair.first));
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        fixture->click(QLatin1String(pair.first));
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    }
 }
 
 void TestMainWindow::debugTextLosesOnlyTheFirstCarriageReturn()
