@@ -33,9 +33,9 @@ QString RecordingPrompts::saveFileName(QWidget*, const QString&, const QString& 
     return fileName;
 }
 
-int RecordingPrompts::execDialog(QDialog*)
+int RecordingPrompts::execDialog(QDialog* dialog)
 {
-    return dialogResult;
+    return dialogHandler ? dialogHandler(dialog) : dialogResult;
 }
 
 bool RecordingPrompts::hasText(const QString& text) const

@@ -3,6 +3,7 @@
 #include "userprompts.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 // Answers the window's dialogs without a person and remembers every message box.
@@ -37,4 +38,5 @@ public:
     QString fileName;
     QString lastDir; // folder the last file dialog started in
     int dialogResult = 0;
+    std::function<int(QDialog*)> dialogHandler; // when set, runs the dialog instead
 };

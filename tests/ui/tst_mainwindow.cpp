@@ -5,6 +5,8 @@
 #include "deviceexchanger.h"
 #include "mainwindow.h"
 #include "modellayout.h"
+#include "onewiresensorsdialog.h"
+#include "onewiresensorsmodel.h"
 #include "settingsimage.h"
 #include "settingssaver.h"
 
@@ -329,6 +331,8 @@ private slots:
     void rxeKeepsModbusAndOneWireApart();
     void nonIpDisablesTheMqttServer();
     void passwordEyesToggleTheEcho();
+    void sensorOrderIsStoredAndSentAlone();
+    void cancelledSensorOrderChangesNothing();
     void debugTextLosesOnlyTheFirstCarriageReturn();
     void messageBoxes();
     void meterServiceButtonsLockAgainAfterDisconnect();
@@ -617,6 +621,43 @@ void TestMainWindow::passwordEyesToggleTheEcho()
         fixture->click(QLatin1String(pair.first));
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
     }
+}
+
+void TestMainWindow::sensorOrderIsStoredAndSentAlone()
+{
+    fixture->selectModel(33);
+    fixture->find<QCheckBox>(QStringLiteral("ext1WireEnable"))->setChecked(true);
+    int runs = 0;
+    fixture->prompts().dialogHandler = [&runs](QDialog* dialog) {
+        auto* order = qobject_cast<OneWireSensorsDialog*>(dialog);
+        ++runs;
+        order->model()->moveRows(QModelIndex(), 2, 1, QModelIndex(), 0);
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(fixture->find(QStringLiteral("editOneWireSensors"))->isEnabled());
+    fixture->click(QStringLiteral("editOneWireSensors"));
+    QCOMPARE(runs, 1);
+    const uint8_t expected[] = {2, 0, 1, 3, 4, 5, 6, 7, 8, 9};
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(settingsImage.oneWireOrder), 10),
+             QByteArray(reinterpret_cast<const char*>(expected), 10));
+    const QList<ExchangeRequest> queued = fixture->window()->deviceExchanger()->pendingRequests();
+    QCOMPARE(queued.size(), 1);
+    QCOMPARE(int(queued.first().param), 1154);
+    QCOMPARE(queued.first().kind, KindSetParam);
+}
+
+void TestMainWindow::cancelledSensorOrderChangesNothing()
+{
+    fixture->find<QCheckBox>(QStringLiteral("ext1WireEnable"))->setChecked(true);
+    fixture->prompts().dialogHandler = [](QDialog* dialog) {
+        qobject_cast<OneWireSensorsDialog*>(dialog)->model()->moveRows(QModelIndex(), 2, 1,
+                                                                       QModelIndex(), 0);
+        return int(QDialog::Rejected);
+    };
+    fixture->click(QStringLiteral("editOneWireSensors"));
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(int(settingsImage.oneWireOrder[i]), i);
+    QVERIFY(fixture->window()->deviceExchanger()->pendingRequests().isEmpty());
 }
 
 void TestMainWindow::debugTextLosesOnlyTheFirstCarriageReturn()
