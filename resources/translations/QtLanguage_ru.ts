@@ -4,89 +4,89 @@
 <context>
     <name>DeviceExchanger</name>
     <message>
-        <location filename="../../link/deviceexchanger.cpp" line="+172" />
-        <location line="+397" />
-        <location filename="../../link/firmwareupload.cpp" line="+156" />
+        <location filename="../../link/deviceexchanger.cpp" line="+172"/>
+        <location line="+399"/>
+        <location filename="../../link/firmwareupload.cpp" line="+156"/>
         <source>Connection with device is lost</source>
         <translation>Связь с устройством потеряна</translation>
     </message>
     <message>
-        <location line="-331" />
-        <source>Can't save settings, device isn't connected</source>
+        <location line="-333"/>
+        <source>Can&apos;t save settings, device isn&apos;t connected</source>
         <translation>Невозможно записать настройки: устройство не подключено</translation>
     </message>
     <message>
-        <location line="+52" />
-        <source>Device is found, but it's busy</source>
+        <location line="+52"/>
+        <source>Device is found, but it&apos;s busy</source>
         <translation>Устройство найдено, но порт занят</translation>
     </message>
     <message>
-        <location line="+213" />
+        <location line="+215"/>
         <source>Device settings received</source>
         <translation>Настройки устройства считаны</translation>
     </message>
     <message>
-        <location line="+85" />
+        <location line="+85"/>
         <source>Connection error</source>
         <translation>Ошибка подключения</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Device reconnected</source>
         <translation>Устройство переподключено</translation>
     </message>
     <message>
-        <location filename="../../link/firmwareupload.cpp" line="-104" />
+        <location filename="../../link/firmwareupload.cpp" line="-104"/>
         <source>Wait for device reconnection...</source>
         <translation>Ожидание переподключения устройства...</translation>
     </message>
     <message>
-        <location line="+68" />
+        <location line="+68"/>
         <source>Uploading firmware...</source>
         <translation>Загрузка прошивки...</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>Frimware uploading done, device disconnected</source>
         <translation>Прошивка загружена, устройство отключено</translation>
     </message>
     <message>
-        <location line="+5" />
+        <location line="+5"/>
         <source>Frimware uploading failed, device disconnected</source>
         <translation>Ошибка загрузки прошивки, устройство отключено</translation>
     </message>
     <message>
-        <location line="+6" />
-        <source>Can't update firmware, flash memory corruption. Device disconnected</source>
+        <location line="+6"/>
+        <source>Can&apos;t update firmware, flash memory corruption. Device disconnected</source>
         <translation>Невозможно обновить прошивку: flash-память повреждена. Устройство отключено</translation>
     </message>
     <message>
-        <location filename="../../link/replystatus.cpp" line="+9" />
+        <location filename="../../link/replystatus.cpp" line="+9"/>
         <source>Device settings applied</source>
         <translation>Настройки записаны в устройство</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Access denied</source>
         <translation>Доступ запрещён</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>Error save settings</source>
         <translation>Ошибка записи настроек</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Access granted</source>
         <translation>Доступ разрешён</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Wrong password</source>
         <translation>Неверный пароль</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Exceed number of attempts</source>
         <translation>Превышено число попыток</translation>
     </message>
@@ -94,94 +94,94 @@
 <context>
     <name>ExtendedModbusWidget</name>
     <message>
-        <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+28" />
+        <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+28"/>
         <source>DEC</source>
         <translation>DEC</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>HEX</source>
         <translation>HEX</translation>
     </message>
     <message>
-        <location line="+72" />
-        <location line="+82" />
+        <location line="+72"/>
+        <location line="+82"/>
         <source>Function</source>
         <translation>Функция</translation>
     </message>
     <message>
-        <location line="-81" />
-        <location line="+81" />
+        <location line="-81"/>
+        <location line="+81"/>
         <source>Address</source>
         <translation>Адрес</translation>
     </message>
     <message>
-        <location line="-80" />
+        <location line="-80"/>
         <source>Read count</source>
         <translation>Кол-во</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Read data</source>
         <translation>Данные</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Formatted</source>
         <translation>Преобразованные</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Format</source>
         <translation>Формат</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Value</source>
         <translation>Значение</translation>
     </message>
     <message>
-        <location line="+69" />
+        <location line="+69"/>
         <source>Coils status</source>
         <translation>Состояние выходов (coils)</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Discrete inputs</source>
         <translation>Дискретные входы</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Input registers</source>
         <translation>Входные регистры (input)</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Holding registers</source>
         <translation>Регистры хранения (holding)</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Register number DEC</source>
         <translation>Номер регистра DEC</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>E.g. if your protocol description uses a notation like 400015 DEC, then use function 0x03 and address 14 DEC</source>
         <translation>Например, если в описании протокола указан регистр 400015 DEC, используйте функцию 0x03 и адрес 14 DEC</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="+9"/>
         <source>Number of ModBus registers to read (register size - 2 bytes)</source>
         <translation>Количество считываемых регистров ModBus (размер регистра - 2 байта)</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Number of readable registers</source>
         <translation>Количество считываемых регистров</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>ModBus address:
 0-65535 DEC
 0-0xFFFF HEX</source>
@@ -190,62 +190,62 @@
 0-0xFFFF HEX</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/modbusformat.cpp" line="+16" />
+        <location filename="../../ui/editors/modbusformat.cpp" line="+16"/>
         <source>Long ABCD</source>
         <translation>Long ABCD</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Long CDAB</source>
         <translation>Long CDAB</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Long BADC</source>
         <translation>Long BADC</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Long DCBA</source>
         <translation>Long DCBA</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Float ABCD</source>
         <translation>Float ABCD</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Float CDAB</source>
         <translation>Float CDAB</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Float BADC</source>
         <translation>Float BADC</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Float DCBA</source>
         <translation>Float DCBA</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Double ABCDEFGH</source>
         <translation>Double ABCDEFGH</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Double GHEFCDAB</source>
         <translation>Double GHEFCDAB</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Double BADCFEHG</source>
         <translation>Double BADCFEHG</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Double HGFEDCBA</source>
         <translation>Double HGFEDCBA</translation>
     </message>
@@ -253,12 +253,12 @@
 <context>
     <name>FirmwareUpdWindow</name>
     <message>
-        <location filename="../../link/window/firmwareupdwindow.ui" line="+17" />
+        <location filename="../../link/window/firmwareupdwindow.ui" line="+17"/>
         <source>Firmware update</source>
         <translation>Обновление прошивки</translation>
     </message>
     <message>
-        <location line="+37" />
+        <location line="+37"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -266,142 +266,142 @@
 <context>
     <name>InputsSettingsWidget</name>
     <message>
-        <location filename="../../ui/editors/inputssettingswidget.cpp" line="+51" />
+        <location filename="../../ui/editors/inputssettingswidget.cpp" line="+51"/>
         <source>Pulse</source>
         <translation>Импульсный</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Guard</source>
         <translation>Охрана</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>short</source>
         <translation>замыкание</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>open</source>
         <translation>размыкание</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>short and open</source>
         <translation>замыкание и размыкание</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>5 minutes</source>
         <translation>5 минут</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>15 minutes</source>
         <translation>15 минут</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>30 minutes</source>
         <translation>30 минут</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>1 hour</source>
         <translation>1 час</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>2 hour</source>
         <translation>2 часа</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>3 hour</source>
         <translation>3 часа</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>4 hour</source>
         <translation>4 часа</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>6 hours</source>
         <translation>6 часов</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>12 hours</source>
         <translation>12 часов</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>24 hours</source>
         <translation>24 часа</translation>
     </message>
     <message>
-        <location line="+85" />
+        <location line="+85"/>
         <source>Input mode:</source>
         <translation>Режим входа:</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Alarm on 
 (guard mode):</source>
         <translation>Тревога при 
 (режим охраны):</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Pulse filtering
 (minimum duration, ms):</source>
         <translation>Фильтрация импульсов
 (мин. длительность, мс):</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>pulse</source>
         <translation>импульс</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>pause</source>
         <translation>пауза</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Alarm tresholds:</source>
         <translation>Пороги тревоги:</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>More
 than:</source>
         <translation>Более
 чем:</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location line="+3" />
+        <location line="+1"/>
+        <location line="+3"/>
         <source>pulse count</source>
         <translation>импульсов</translation>
     </message>
     <message>
-        <location line="-2" />
-        <location line="+3" />
+        <location line="-2"/>
+        <location line="+3"/>
         <source>over a period</source>
         <translation>за период</translation>
     </message>
     <message>
-        <location line="-2" />
+        <location line="-2"/>
         <source>Less
 than:</source>
         <translation>Менее
 чем:</translation>
     </message>
     <message>
-        <location line="+49" />
+        <location line="+49"/>
         <source>Input %1:</source>
         <translation>Вход %1:</translation>
     </message>
@@ -409,12 +409,12 @@ than:</source>
 <context>
     <name>InspectionDateDialog</name>
     <message>
-        <location filename="../../ui/state/inspectiondatedialog.cpp" line="+10" />
+        <location filename="../../ui/state/inspectiondatedialog.cpp" line="+10"/>
         <source>Change inspection date</source>
         <translation>Изменение даты поверки</translation>
     </message>
     <message>
-        <location line="+15" />
+        <location line="+15"/>
         <source>Inspection date:</source>
         <translation>Дата поверки:</translation>
     </message>
@@ -422,1456 +422,1451 @@ than:</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../ui/mainwindow.ui" line="+32" />
+        <location filename="../../ui/mainwindow.ui" line="+32"/>
         <source>Device model</source>
         <translation>Модель устройства</translation>
     </message>
     <message>
-        <location line="+5" />
+        <location line="+5"/>
         <source>Serial port of the meter</source>
         <translation>Последовательный порт счётчика</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source> Connect</source>
         <translation> Подключить</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source> Disconnect</source>
         <translation> Отключить</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source> Update firmware</source>
         <translation> Обновить прошивку</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>   File server</source>
         <translation>   Файловый сервер</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source> Get settings</source>
         <translation> Считать настройки</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source> Apply settings</source>
         <translation> Записать настройки</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source> Save settings</source>
         <translation> Сохранить настройки</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source> Load settings</source>
         <translation> Загрузить настройки</translation>
     </message>
     <message>
-        <location line="+27" />
-        <location line="+42" />
+        <location line="+42"/>
+        <location line="+36"/>
         <source>System</source>
         <translation>Система</translation>
     </message>
     <message>
-        <location line="-36" />
-        <location line="+281" />
+        <location line="-30"/>
+        <location line="+275"/>
         <source>Settings</source>
         <translation>Настройки</translation>
     </message>
     <message>
-        <location line="-275" />
-        <location line="+1212" />
-        <location line="+78" />
+        <location line="-269"/>
+        <location line="+1206"/>
+        <location line="+78"/>
         <source>ModBus settings</source>
         <translation>Настройки ModBus</translation>
     </message>
     <message>
-        <location line="-1284" />
-        <location line="+1385" />
+        <location line="-1278"/>
+        <location line="+1379"/>
         <source>1-Wire settings</source>
         <translation>Настройки 1-Wire</translation>
     </message>
     <message>
-        <location line="-1372" />
+        <location line="-1425"/>
         <source> Language: </source>
         <translation> Язык: </translation>
     </message>
     <message>
-        <location line="+35" />
+        <location line="+88"/>
         <source>Device information</source>
         <translation>Сведения об устройстве</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Device model:</source>
         <translation>Модель устройства:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Firmware version:</source>
         <translation>Версия прошивки:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Modem model:</source>
         <translation>Модель модема:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Modem firmware:</source>
         <translation>Прошивка модема:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>IMEI:</source>
         <translation>IMEI:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>ICCID:</source>
         <translation>ICCID:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>IMSI:</source>
         <translation>IMSI:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Device ID:</source>
         <translation>ID устройства:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Device time (UTC):</source>
         <translation>Время устройства (UTC):</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Black box records:</source>
         <translation>Записей в чёрном ящике:</translation>
     </message>
     <message>
-        <location line="+21" />
+        <location line="+21"/>
         <source>Hardware version:</source>
         <translation>Версия платы:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>Water meter</source>
         <translation>Счётчик воды</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Serial number:</source>
         <translation>Серийный номер:</translation>
     </message>
     <message>
-        <location line="+17" />
-        <location line="+24" />
+        <location line="+17"/>
+        <location line="+24"/>
         <source>Change</source>
         <translation>Изменить</translation>
     </message>
     <message>
-        <location line="-17" />
+        <location line="-17"/>
         <source>Inspection date:</source>
         <translation>Дата поверки:</translation>
     </message>
     <message>
-        <location line="+24" />
+        <location line="+24"/>
         <source>Operating time, h:</source>
         <translation>Наработка, ч:</translation>
     </message>
     <message>
-        <location line="+10" />
-        <location line="+260" />
+        <location line="+10"/>
+        <location line="+260"/>
         <source>Mode:</source>
         <translation>Режим:</translation>
     </message>
     <message>
-        <location line="-209" />
+        <location line="-209"/>
         <source>Cellular network</source>
         <translation>Сотовая сеть</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>APN:</source>
         <translation>APN:</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>up to 39 characters</source>
         <translation>до 39 символов</translation>
     </message>
     <message>
-        <location line="+3" />
-        <location line="+447" />
-        <location line="+157" />
+        <location line="+3"/>
+        <location line="+447"/>
+        <location line="+157"/>
         <source>User:</source>
         <translation>Пользователь:</translation>
     </message>
     <message>
-        <location line="-597" />
-        <location line="+10" />
+        <location line="-597"/>
+        <location line="+10"/>
         <source>up to 29 characters</source>
         <translation>до 29 символов</translation>
     </message>
     <message>
-        <location line="-7" />
-        <location line="+447" />
-        <location line="+157" />
-        <location line="+1272" />
+        <location line="-7"/>
+        <location line="+447"/>
+        <location line="+157"/>
+        <location line="+1256"/>
         <source>Password:</source>
         <translation>Пароль:</translation>
     </message>
     <message>
-        <location line="-1866" />
+        <location line="-1850"/>
         <source>IP protocol:</source>
         <translation>IP-протокол:</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Network registration timeout, min:</source>
         <translation>Таймаут регистрации в сети, мин:</translation>
     </message>
     <message>
-        <location line="+18" />
+        <location line="+18"/>
         <source>Modem priority mode:</source>
         <translation>Приоритет сети модема:</translation>
     </message>
     <message>
-        <location line="+17" />
+        <location line="+17"/>
         <source>LTE bands:</source>
         <translation>Диапазоны LTE:</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+20"/>
         <source>Use specified DNS server address instead of automatic</source>
         <translation>Задать адреса DNS-серверов вручную</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="+9"/>
         <source>Primary DNS server:</source>
         <translation>Основной DNS-сервер:</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="+9"/>
         <source>Alternative DNS server:</source>
         <translation>Альтернативный DNS-сервер:</translation>
     </message>
     <message>
-        <location line="+15" />
+        <location line="+15"/>
         <source>Data collection and transmission</source>
         <translation>Сбор и передача данных</translation>
     </message>
     <message>
-        <location line="+17" />
+        <location line="+17"/>
         <source>Transmission period:</source>
         <translation>Период передачи:</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+20"/>
         <source>Collection period:</source>
         <translation>Период сбора:</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+20"/>
         <source>Time zone:</source>
         <translation>Часовой пояс:</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>Operating mode</source>
         <translation>Режим работы</translation>
     </message>
     <message>
-        <location line="+49" />
+        <location line="+49"/>
         <source>RS interface settings</source>
         <translation>Настройки RS-интерфейса</translation>
     </message>
     <message>
-        <location line="+17" />
+        <location line="+17"/>
         <source>Interface type:</source>
         <translation>Тип интерфейса:</translation>
     </message>
     <message>
-        <location line="+10" />
-        <location line="+645" />
+        <location line="+10"/>
+        <location line="+645"/>
         <source>Speed, bit/s:</source>
         <translation>Скорость, бит/с:</translation>
     </message>
     <message>
-        <location line="-637" />
-        <location line="+645" />
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Data bits:</source>
         <translation>Биты данных:</translation>
     </message>
     <message>
-        <location line="-637" />
-        <location line="+645" />
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Parity:</source>
         <translation>Чётность:</translation>
     </message>
     <message>
-        <location line="-637" />
-        <location line="+645" />
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Stop bits:</source>
         <translation>Стоп-биты:</translation>
     </message>
     <message>
-        <location line="-637" />
-        <location line="+645" />
+        <location line="-637"/>
+        <location line="+645"/>
         <source>Answer timeout:</source>
         <translation>Таймаут ответа:</translation>
     </message>
     <message>
-        <location line="-272" />
+        <location line="-272"/>
         <source>Hall sensor</source>
         <translation>Датчик Холла</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Magnetic field detected:</source>
         <translation>Появление магнитного поля:</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Magnetic field lost:</source>
         <translation>Пропадание магнитного поля:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Additional</source>
         <translation>Дополнительно</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Enable the +8 V output</source>
         <translation>Включить выход +8 В</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>Collection period out of thresholds:</source>
         <translation>Период сбора вне порогов:</translation>
     </message>
     <message>
-        <location line="-325" />
+        <location line="-325"/>
         <source>MQTT server</source>
         <translation>MQTT-сервер</translation>
     </message>
     <message>
-        <location line="+7" />
-        <location line="+141" />
+        <location line="+7"/>
+        <location line="+141"/>
         <source>Server address:</source>
         <translation>Адрес сервера:</translation>
     </message>
     <message>
-        <location line="-134" />
-        <location line="+21" />
-        <location line="+10" />
-        <location line="+20" />
-        <location line="+18" />
-        <location line="+72" />
-        <location line="+21" />
-        <location line="+46" />
-        <location line="+18" />
+        <location line="-134"/>
+        <location line="+21"/>
+        <location line="+10"/>
+        <location line="+20"/>
+        <location line="+18"/>
+        <location line="+72"/>
+        <location line="+21"/>
+        <location line="+46"/>
+        <location line="+18"/>
         <source>up to 50 characters</source>
         <translation>до 50 символов</translation>
     </message>
     <message>
-        <location line="-223" />
-        <location line="+141" />
+        <location line="-223"/>
+        <location line="+141"/>
         <source>Port:</source>
         <translation>Порт:</translation>
     </message>
     <message>
-        <location line="-130" />
-        <location line="+141" />
+        <location line="-130"/>
+        <location line="+141"/>
         <source>Topic:</source>
         <translation>Топик:</translation>
     </message>
     <message>
-        <location line="-131" />
+        <location line="-131"/>
         <source>Client name:</source>
         <translation>Имя клиента:</translation>
     </message>
     <message>
-        <location line="+49" />
-        <location line="+157" />
-        <location line="+1268" />
+        <location line="+49"/>
+        <location line="+157"/>
+        <location line="+1252"/>
         <source>Show password</source>
         <translation>Показать пароль</translation>
     </message>
     <message>
-        <location line="-1405" />
+        <location line="-1389"/>
         <source>QoS:</source>
         <translation>QoS:</translation>
     </message>
     <message>
-        <location line="+11" />
+        <location line="+11"/>
         <source>Retain messages</source>
         <translation>Сохранять сообщения (retain)</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Send network statistics</source>
         <translation>Передавать статистику сети</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Loading settings from MQTT server</source>
         <translation>Загрузка настроек с MQTT-сервера</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Load settings from the MQTT server</source>
         <translation>Загружать настройки с MQTT-сервера</translation>
     </message>
     <message>
-        <location line="+44" />
+        <location line="+44"/>
         <source>Subscription period:</source>
         <translation>Период подписки:</translation>
     </message>
     <message>
-        <location line="+18" />
+        <location line="+18"/>
         <source>session</source>
         <translation>сеанс</translation>
     </message>
     <message>
-        <location line="+57" />
+        <location line="+57"/>
         <source>Acknowledge settings changes</source>
         <translation>Подтверждать изменение настроек</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Current settings as JSON:</source>
         <translation>Текущие настройки в JSON:</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>JSON</source>
         <translation>JSON</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Show the current settings as JSON and copy them</source>
         <translation>Показать текущие настройки в JSON и скопировать их</translation>
     </message>
     <message>
-        <location line="-354" />
+        <location line="-354"/>
         <source>4-20 mA settings</source>
         <translation>Настройки 4-20 мА</translation>
     </message>
     <message>
-        <location line="-86" />
+        <location line="-86"/>
         <source>Channel timeout, min:</source>
         <translation>Таймаут канала, мин:</translation>
     </message>
     <message>
-        <location line="+93" />
+        <location line="+93"/>
         <source>Enable the current loop</source>
         <translation>Включить токовую петлю</translation>
     </message>
     <message>
-        <location line="+14" />
-        <location line="+423" />
-        <location line="+265" />
+        <location line="+14"/>
+        <location line="+423"/>
+        <location line="+265"/>
         <source>Warm-up time, sec:</source>
         <translation>Время прогрева, с:</translation>
     </message>
     <message>
-        <location line="-675" />
+        <location line="-675"/>
         <source>Send data when the current is out of thresholds</source>
         <translation>Передавать данные при выходе тока за пороги</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Thresholds</source>
         <translation>Пороги</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Lower threshold, mA:</source>
         <translation>Нижний порог, мА:</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>Upper threshold, mA:</source>
         <translation>Верхний порог, мА:</translation>
     </message>
     <message>
-        <location line="+336" />
+        <location line="+336"/>
         <source>Take the time from the operator network</source>
         <translation>Брать время из сети оператора</translation>
     </message>
     <message>
-        <location line="+28" />
+        <location line="+28"/>
         <source>Resistance settings</source>
         <translation>Настройки контроля сопротивления</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Enable resistance control</source>
         <translation>Включить контроль сопротивления</translation>
     </message>
     <message>
-        <location line="+36" />
+        <location line="+36"/>
         <source>Channel A</source>
         <translation>Канал А</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Channel B</source>
         <translation>Канал Б</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Wire break alarm:</source>
         <translation>Тревога по обрыву:</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>Wet insulation alarm:</source>
         <translation>Тревога по намоканию:</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>Insulation threshold, kΩ:</source>
         <translation>Порог изоляции, кОм:</translation>
     </message>
     <message>
-        <location line="+21" />
+        <location line="+21"/>
         <source>Bolid</source>
         <translation>Болид</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Enable Bolid polling</source>
         <translation>Включить опрос Болид</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Address:</source>
         <translation>Адрес:</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>Polling period, sec:</source>
         <translation>Период опроса, с:</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>Alarm level:</source>
         <translation>Уровень тревоги:</translation>
     </message>
     <message>
-        <location line="+19" />
+        <location line="+19"/>
         <source>Transmission schedule</source>
         <translation>Расписание передачи</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Collection schedule</source>
         <translation>Расписание сбора</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Inputs settings</source>
         <translation>Настройки входов</translation>
     </message>
     <message>
-        <location line="+13" />
-        <location line="+99" />
+        <location line="+13"/>
+        <location line="+99"/>
         <source>Slave ID:</source>
         <translation>Адрес (Slave ID):</translation>
     </message>
     <message>
-        <location line="-49" />
+        <location line="-49"/>
         <source>Sensor type:</source>
         <translation>Тип датчика:</translation>
     </message>
     <message>
-        <location line="+8" />
-        <location line="+88" />
+        <location line="+8"/>
+        <location line="+88"/>
         <source>Polled registers</source>
         <translation>Опрашиваемые регистры</translation>
     </message>
     <message>
-        <location line="-57" />
+        <location line="-57"/>
         <source>ModBus master</source>
         <translation>Мастер ModBus</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Enable ModBus polling</source>
         <translation>Включить опрос ModBus</translation>
     </message>
     <message>
-        <location line="+16" />
+        <location line="+16"/>
         <source>Power the sensors from the +8 V output</source>
         <translation>Питать датчики от выхода +8 В</translation>
     </message>
     <message>
-        <location line="+24" />
+        <location line="+24"/>
         <source>ModBus poll</source>
         <translation>Опрос ModBus</translation>
     </message>
     <message>
-        <location line="+17" />
-        <location line="+99" />
-        <location line="+811" />
+        <location line="+17"/>
+        <location line="+90"/>
+        <location line="+804"/>
         <source>Device output</source>
         <translation>Вывод устройства</translation>
     </message>
     <message>
-        <location line="-901" />
-        <location line="+99" />
-        <location line="+811" />
+        <location line="-885"/>
+        <location line="+90"/>
+        <location line="+804"/>
         <source>Debug output of the connected device</source>
         <translation>Отладочный вывод подключённого устройства</translation>
     </message>
     <message>
-        <location line="-876" />
+        <location line="-866"/>
         <source>1-Wire</source>
         <translation>1-Wire</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Enable 1-Wire</source>
         <translation>Включить 1-Wire</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Polling period, min:</source>
         <translation>Период опроса, мин:</translation>
     </message>
     <message>
-        <location line="+14" />
-        <source>Sensors</source>
-        <translation>Датчики</translation>
-    </message>
-    <message>
-        <location line="+5" />
+        <location line="+20"/>
         <source>Change order of sensors</source>
         <translation>Изменить порядок датчиков</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Add all sensors</source>
         <translation>Добавить все датчики</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Add one sensor</source>
         <translation>Добавить один датчик</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Delete all sensors</source>
         <translation>Удалить все датчики</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+8"/>
         <source>Sensor thresholds</source>
         <translation>Пороги датчиков</translation>
     </message>
     <message>
-        <location line="+26" />
+        <location line="+25"/>
         <source>Device</source>
         <translation>Устройство</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+20"/>
         <source>Network</source>
         <translation>Сеть</translation>
     </message>
     <message>
-        <location line="+30" />
+        <location line="+30"/>
         <source>Signal:</source>
         <translation>Сигнал:</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>Signal quality (CSQ):</source>
         <translation>Качество сигнала (CSQ):</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>RSRP, dBm:</source>
         <translation>RSRP, дБм:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>RSRQ, dB:</source>
         <translation>RSRQ, дБ:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>RSSI, dBm:</source>
         <translation>RSSI, дБм:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>SNR, dB:</source>
         <translation>SNR, дБ:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>MCC:</source>
         <translation>MCC:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>MNC:</source>
         <translation>MNC:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>TAC:</source>
         <translation>TAC:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Cell ID:</source>
         <translation>Cell ID:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Band:</source>
         <translation>Диапазон:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Local IP address:</source>
         <translation>Локальный IP-адрес:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Session time:</source>
         <translation>Время сессии:</translation>
     </message>
     <message>
-        <location line="+19" />
+        <location line="+19"/>
         <source>Register</source>
         <translation>Регистрация</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Disconnect</source>
         <translation>Отключить</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Send data</source>
         <translation>Передать данные</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>1-Wire, °C</source>
         <translation>1-Wire, °C</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Sensor 1:</source>
         <translation>Датчик 1:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 2:</source>
         <translation>Датчик 2:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 3:</source>
         <translation>Датчик 3:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 4:</source>
         <translation>Датчик 4:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 5:</source>
         <translation>Датчик 5:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 6:</source>
         <translation>Датчик 6:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 7:</source>
         <translation>Датчик 7:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 8:</source>
         <translation>Датчик 8:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 9:</source>
         <translation>Датчик 9:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Sensor 10:</source>
         <translation>Датчик 10:</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>Inputs and sensors</source>
         <translation>Входы и датчики</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>Input 1, pulses:</source>
         <translation>Вход 1, импульсов:</translation>
     </message>
     <message>
-        <location line="+10" />
-        <location line="+14" />
-        <location line="+24" />
-        <location line="+14" />
-        <location line="+24" />
-        <location line="+14" />
+        <location line="+10"/>
+        <location line="+13"/>
+        <location line="+23"/>
+        <location line="+13"/>
+        <location line="+23"/>
+        <location line="+13"/>
         <source>Reset</source>
         <translation>Сбросить</translation>
     </message>
     <message>
-        <location line="-86" />
+        <location line="-82"/>
         <source>Input 2, pulses:</source>
         <translation>Вход 2, импульсов:</translation>
     </message>
     <message>
-        <location line="+24" />
+        <location line="+23"/>
         <source>Input 3, pulses:</source>
         <translation>Вход 3, импульсов:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+13"/>
         <source>Input 4, pulses:</source>
         <translation>Вход 4, импульсов:</translation>
     </message>
     <message>
-        <location line="+24" />
+        <location line="+23"/>
         <source>Input 5, pulses:</source>
         <translation>Вход 5, импульсов:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+13"/>
         <source>Input 6, pulses:</source>
         <translation>Вход 6, импульсов:</translation>
     </message>
     <message>
-        <location line="+26" />
+        <location line="+25"/>
         <source>Temperature, °C:</source>
         <translation>Температура, °C:</translation>
     </message>
     <message>
-        <location line="+22" />
+        <location line="+22"/>
         <source>Hall sensor:</source>
         <translation>Датчик Холла:</translation>
     </message>
     <message>
-        <location line="+22" />
+        <location line="+22"/>
         <source>Battery level, %:</source>
         <translation>Заряд батареи, %:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Battery voltage, mV:</source>
         <translation>Напряжение батареи, мВ:</translation>
     </message>
     <message>
-        <location line="+22" />
+        <location line="+22"/>
         <source>Supply voltage, mV:</source>
         <translation>Напряжение питания, мВ:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>+8 V output:</source>
         <translation>Выход +8 В:</translation>
     </message>
     <message>
-        <location line="+22" />
+        <location line="+22"/>
         <source>Current loop, mA:</source>
         <translation>Токовая петля, мА:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>ADC, V:</source>
         <translation>АЦП, В:</translation>
     </message>
     <message>
-        <location line="+20" />
+        <location line="+20"/>
         <source>Insulation A, kΩ:</source>
         <translation>Изоляция А, кОм:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>Signal wire A, Ω:</source>
         <translation>Сигнальный провод А, Ом:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>Insulation B, kΩ:</source>
         <translation>Изоляция Б, кОм:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>Signal wire B, Ω:</source>
         <translation>Сигнальный провод Б, Ом:</translation>
     </message>
     <message>
-        <location line="+26" />
+        <location line="+26"/>
         <source>ADC 1, V:</source>
         <translation>АЦП 1, В:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>ADC 2, V:</source>
         <translation>АЦП 2, В:</translation>
     </message>
     <message>
-        <location line="+22" />
+        <location line="+22"/>
         <source>Meter reading, m³:</source>
         <translation>Показания, м³:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Pipe diameter, mm:</source>
         <translation>Диаметр трубы, мм:</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>Commands</source>
         <translation>Команды</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Lock reset</source>
         <translation>Сброс блокировки</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Enable calibration mode</source>
         <translation>Включить режим калибровки</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Reset measured data</source>
         <translation>Сбросить измеренные данные</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>HEX</source>
         <translation>HEX</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Send</source>
         <translation>Отправить</translation>
     </message>
     <message>
-        <location line="+15" />
+        <location line="+15"/>
         <source>Black box</source>
         <translation>Чёрный ящик</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Records:</source>
         <translation>Записей:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Packets sent:</source>
         <translation>Отправлено пакетов:</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Compose</source>
         <translation>Сформировать</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Clear</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/scheduleeditor.cpp" line="+33" />
+        <location filename="../../ui/editors/scheduleeditor.cpp" line="+33"/>
         <source>mon.</source>
         <translation>пн.</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>tue.</source>
         <translation>вт.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>wed.</source>
         <translation>ср.</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>thu.</source>
         <translation>чт.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>fri.</source>
         <translation>пт.</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>sat.</source>
         <translation>сб.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>sun.</source>
         <translation>вс.</translation>
     </message>
     <message>
-        <location line="+53" />
+        <location line="+53"/>
         <source>Uncheck all</source>
         <translation>Снять все</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Check all</source>
         <translation>Отметить все</translation>
     </message>
     <message>
-        <location line="+155" />
+        <location line="+155"/>
         <source>Type:</source>
         <translation>Тип:</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>If attempt is unsuccessful, repeat:</source>
         <translation>При неудачной попытке повторить:</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>times with period of</source>
         <translation>раз с периодом</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>minutes</source>
         <translation>минут</translation>
     </message>
     <message>
-        <location line="+3" />
-        <location line="+2" />
+        <location line="+3"/>
+        <location line="+2"/>
         <source>Random communication time during the day</source>
         <translation>Случайное время связи в течение суток</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>last day of month</source>
         <translation>последний день месяца</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Transmission hour:</source>
         <translation>Час передачи:</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Collection hour:</source>
         <translation>Час сбора:</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>The communication session will be made within an hour (random time) from the moment of the transmission hour.
 When checking the checkbox, the communication session will be made within a day from the moment of the hour of transmission</source>
         <translation>Сеанс связи будет выполнен в течение часа (в случайное время) от начала часа передачи.
 Если флажок установлен, сеанс связи будет выполнен в течение суток от часа передачи</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>Data collection will take place exactly at the specified hour GMT</source>
         <translation>Сбор данных выполняется ровно в указанный час по Гринвичу (GMT)</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow.cpp" line="+317" />
+        <location filename="../../ui/mainwindow.cpp" line="+323"/>
         <source>Information</source>
         <translation>Информация</translation>
     </message>
     <message>
-        <location line="+5" />
-        <location line="+5" />
-        <location line="+9" />
-        <location filename="../../ui/state/commandpanel.cpp" line="+112" />
-        <location line="+92" />
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="+53" />
+        <location line="+5"/>
+        <location line="+5"/>
+        <location line="+9"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+112"/>
+        <location line="+92"/>
+        <location filename="../../link/window/firmwareuploadflow.cpp" line="+53"/>
         <source>Error</source>
         <translation>Ошибка</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>No settings specified. Read the settings before saving!</source>
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
-        <location line="+85" />
+        <location line="+85"/>
         <source>Tarn NB-IoT configurator </source>
         <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
     <message>
-        <location line="+26" />
+        <location line="+26"/>
         <source>:/icons/Tarn_logo_en.png</source>
         <translation>:/icons/Tarn_logo_ru.png</translation>
     </message>
     <message>
-        <location filename="../../ui/selectorlists.cpp" line="+47" />
-        <location filename="../../model/periodcodes.cpp" line="+20" />
+        <location filename="../../ui/selectorlists.cpp" line="+47"/>
+        <location filename="../../model/periodcodes.cpp" line="+20"/>
         <source>5 minutes</source>
         <translation>5 минут</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>15 minutes</source>
         <translation>15 минут</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>30 minutes</source>
         <translation>30 минут</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>1 hour</source>
         <translation>1 час</translation>
     </message>
     <message>
-        <location line="+3" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+3"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>2 hour</source>
         <translation>2 часа</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>3 hour</source>
         <translation>3 часа</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>4 hour</source>
         <translation>4 часа</translation>
     </message>
     <message>
-        <location line="+3" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+3"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>6 hours</source>
         <translation>6 часов</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>12 hours</source>
         <translation>12 часов</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+1"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>24 hours</source>
         <translation>24 часа</translation>
     </message>
     <message>
-        <location line="+12" />
-        <location filename="../../model/periodcodes.cpp" line="+79" />
+        <location line="+12"/>
+        <location filename="../../model/periodcodes.cpp" line="+79"/>
         <source>days of the month</source>
         <translation>числа месяца</translation>
     </message>
     <message>
-        <location line="+11" />
-        <location filename="../../model/periodcodes.cpp" line="+1" />
+        <location line="+11"/>
+        <location filename="../../model/periodcodes.cpp" line="+1"/>
         <source>day of the month</source>
         <translation>число месяца</translation>
     </message>
     <message>
-        <location line="+25" />
+        <location line="+25"/>
         <source>ms</source>
         <translation>мс</translation>
     </message>
     <message>
-        <location line="+28" />
+        <location line="+28"/>
         <source>Generate record</source>
         <translation>Сформировать запись</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Generate and send</source>
         <translation>Сформировать и отправить</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>7 bit</source>
         <translation>7 бит</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>8 bit</source>
         <translation>8 бит</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>1 stop bit</source>
         <translation>1 стоп-бит</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>2 stop bit</source>
         <translation>2 стоп-бита</translation>
     </message>
     <message>
-        <location line="+2" />
-        <location line="+3" />
+        <location line="+2"/>
+        <location line="+3"/>
         <source>none</source>
         <translation>нет</translation>
     </message>
     <message>
-        <location line="-2" />
-        <location line="+3" />
+        <location line="-2"/>
+        <location line="+3"/>
         <source>even</source>
         <translation>чёт</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>odd</source>
         <translation>нечёт</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="+9"/>
         <source>None</source>
         <translation>Нет</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Transparent channel</source>
         <translation>Прозрачный канал</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Collect data</source>
         <translation>Сбор данных</translation>
     </message>
     <message>
-        <location filename="../../ui/state/commandpanel.cpp" line="-100" />
+        <location filename="../../ui/state/commandpanel.cpp" line="-100"/>
         <source>Warning</source>
         <translation>Внимание</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Are you sure you want to clear the black box?</source>
         <translation>Вы действительно хотите очистить чёрный ящик?</translation>
     </message>
     <message>
-        <location line="+7" />
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="-22" />
+        <location line="+7"/>
+        <location filename="../../link/window/firmwareuploadflow.cpp" line="-22"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
     </message>
     <message>
-        <location line="+17" />
+        <location line="+17"/>
         <source>Password required</source>
         <translation>Введите пароль</translation>
     </message>
     <message>
-        <location line="+6" />
-        <location line="+36" />
+        <location line="+6"/>
+        <location line="+36"/>
         <source>Wrong input</source>
         <translation>Неверный ввод</translation>
     </message>
     <message>
-        <location filename="../../ui/state/stateformatter.cpp" line="+30" />
+        <location filename="../../ui/state/stateformatter.cpp" line="+30"/>
         <source>Unknown state</source>
         <translation>Неизвестное состояние</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Sleep mode</source>
         <translation>Спящий режим</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Registration denied</source>
         <translation>В регистрации отказано</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Searching...</source>
         <translation>Поиск сети...</translation>
     </message>
     <message>
-        <location line="+1" />
-        <location line="+1" />
-        <location line="+1" />
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
         <source>Registered</source>
         <translation>Зарегистрирован</translation>
     </message>
     <message>
-        <location line="+47" />
+        <location line="+47"/>
         <source>storage</source>
         <translation>хранение</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>active</source>
         <translation>активный</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>block</source>
         <translation>блокировка</translation>
     </message>
     <message>
-        <location line="+49" />
+        <location line="+49"/>
         <source>Not available</source>
         <translation>Нет данных</translation>
     </message>
     <message>
-        <location line="+61" />
+        <location line="+61"/>
         <source>disabled</source>
         <translation>выключен</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>enabled</source>
         <translation>включён</translation>
     </message>
     <message>
-        <location line="+19" />
-        <location line="+15" />
+        <location line="+19"/>
+        <location line="+15"/>
         <source>not measured</source>
         <translation>не измерено</translation>
     </message>
     <message>
-        <location line="-8" />
+        <location line="-8"/>
         <source>soaking</source>
         <translation>намокание</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>norm %1</source>
         <translation>норма %1</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>fine</source>
         <translation>норма</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>open circuit</source>
         <translation>обрыв</translation>
     </message>
     <message>
-        <location line="+55" />
+        <location line="+55"/>
         <source>unknown</source>
         <translation>неизвестно</translation>
     </message>
     <message>
-        <location filename="../../model/devicetypes.cpp" line="+38" />
+        <location filename="../../model/devicetypes.cpp" line="+38"/>
         <source>Tarn </source>
         <translation>Tarn </translation>
     </message>
     <message>
-        <location line="+29" />
+        <location line="+29"/>
         <source>WQ-1/WQ-2</source>
         <translation>WQ-1/WQ-2</translation>
     </message>
     <message>
-        <location line="+10" />
+        <location line="+10"/>
         <source>Kelda Tarn WMX</source>
         <translation>Kelda Tarn WMX</translation>
     </message>
     <message>
-        <location filename="../../model/schedule.cpp" line="+23" />
+        <location filename="../../model/schedule.cpp" line="+23"/>
         <source>hourly</source>
         <translation>ежечасно</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>daily</source>
         <translation>ежедневно</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>monthly</source>
         <translation>ежемесячно</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>weekly</source>
         <translation>еженедельно</translation>
     </message>
     <message>
-        <location filename="../../model/settingsfile.cpp" line="+161" />
+        <location filename="../../model/settingsfile.cpp" line="+161"/>
         <source>File cannot open!</source>
         <translation>Не удаётся открыть файл!</translation>
     </message>
     <message>
-        <location line="+5" />
+        <location line="+5"/>
         <source>The selected save file is not suitable for this version of the configurator.</source>
         <translation>Выбранный файл настроек не подходит для этой версии конфигуратора.</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Settings file (*.tlsf)</source>
         <translation>Файл настроек (*.tlsf)</translation>
     </message>
     <message>
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="+1" />
+        <location filename="../../link/window/firmwareuploadflow.cpp" line="+1"/>
         <source>Device is not connected yet. Upload firmware to device after connection?</source>
         <translation>Устройство ещё не подключено. Загрузить прошивку в устройство после подключения?</translation>
     </message>
     <message>
-        <location line="+9" />
+        <location line="+9"/>
         <source>Choose firmware file</source>
         <translation>Выберите файл прошивки</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Tarn firmware (*.tbf)</source>
         <translation>Прошивка Tarn (*.tbf)</translation>
     </message>
     <message>
-        <location line="+12" />
-        <source>Can't open file</source>
+        <location line="+12"/>
+        <source>Can&apos;t open file</source>
         <translation>Не удаётся открыть файл</translation>
     </message>
 </context>
 <context>
     <name>OneWireSensorsDialog</name>
     <message>
-        <location filename="../../ui/editors/onewiresensorsdialog.cpp" line="+33" />
+        <location filename="../../ui/editors/onewiresensorsdialog.cpp" line="+33"/>
         <source>1-Wire sensors settings</source>
         <translation>Настройки датчиков 1-Wire</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>Place the sensors in the right order:</source>
         <translation>Расставьте датчики в нужном порядке:</translation>
     </message>
     <message>
-        <location line="+21" />
+        <location line="+21"/>
         <source>Index</source>
         <translation>Номер</translation>
     </message>
@@ -1879,27 +1874,27 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>OneWireSensorsModel</name>
     <message>
-        <location filename="../../ui/editors/onewiresensorsmodel.cpp" line="+71" />
+        <location filename="../../ui/editors/onewiresensorsmodel.cpp" line="+71"/>
         <source>Sensor</source>
         <translation>Датчик</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Temperature, °С</source>
         <translation>Температура, °С</translation>
     </message>
     <message>
-        <location line="+80" />
+        <location line="+80"/>
         <source>Sensor %1</source>
         <translation>Датчик %1</translation>
     </message>
     <message>
-        <location line="+12" />
+        <location line="+12"/>
         <source>not added</source>
         <translation>не добавлен</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>disconnected</source>
         <translation>отключён</translation>
     </message>
@@ -1907,52 +1902,52 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>OneWireSensorsSettings</name>
     <message>
-        <location filename="../../ui/editors/onewiresensorssettings.ui" line="+14" />
+        <location filename="../../ui/editors/onewiresensorssettings.ui" line="+14"/>
         <source> 1-Wire sensors settings</source>
         <translation> Настройки датчиков 1-Wire</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>1-Wire off</source>
         <translation>1-Wire выключен</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/onewiresensorssettings.cpp" line="+25" />
+        <location filename="../../ui/editors/onewiresensorssettings.cpp" line="+25"/>
         <source>Min</source>
         <translation>Мин.</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>Max</source>
         <translation>Макс.</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>Diff</source>
         <translation>Диф.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Mode</source>
         <translation>Режим</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>Threshold off</source>
         <translation>Порог выключен</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>Threshold</source>
         <translation>Пороговый</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>Differential</source>
         <translation>Дифференциальный</translation>
     </message>
     <message>
-        <location line="+3" />
+        <location line="+3"/>
         <source>Temperature %1:</source>
         <translation>Температура %1:</translation>
     </message>
@@ -1960,52 +1955,52 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>OneWireSettingsTable</name>
     <message>
-        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+85" />
+        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+85"/>
         <source>Sensor</source>
         <translation>Датчик</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Index</source>
         <translation>Номер</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Min</source>
         <translation>Мин.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Max</source>
         <translation>Макс.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Diff</source>
         <translation>Диф.</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Mode</source>
         <translation>Режим</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Threshold off</source>
         <translation>Порог выключен</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>Threshold</source>
         <translation>Пороговый</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>Differential</source>
         <translation>Дифференциальный</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>Sensor %1:</source>
         <translation>Датчик %1:</translation>
     </message>
@@ -2013,42 +2008,42 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>RXMModbusDeviceWidget</name>
     <message>
-        <location filename="../../ui/editors/modbusfunctions.cpp" line="+7" />
+        <location filename="../../ui/editors/modbusfunctions.cpp" line="+7"/>
         <source>None</source>
         <translation>Нет</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Read Coil Status (0x01)</source>
         <translation>Чтение выходов (0x01)</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Read Discrete Inputs (0x02)</source>
         <translation>Чтение дискретных входов (0x02)</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Read Holding Registers (0x03)</source>
         <translation>Чтение регистров хранения (0x03)</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Read Input Registers (0x04)</source>
         <translation>Чтение входных регистров (0x04)</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+70" />
+        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+70"/>
         <source>Function:</source>
         <translation>Функция:</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Address:</source>
         <translation>Адрес:</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Read data:</source>
         <translation>Данные:</translation>
     </message>
@@ -2056,12 +2051,12 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SerialNumberDialog</name>
     <message>
-        <location filename="../../ui/state/serialnumberdialog.cpp" line="+11" />
+        <location filename="../../ui/state/serialnumberdialog.cpp" line="+11"/>
         <source>Change serial number</source>
         <translation>Изменение серийного номера</translation>
     </message>
     <message>
-        <location line="+13" />
+        <location line="+13"/>
         <source>Serial number:</source>
         <translation>Серийный номер:</translation>
     </message>
@@ -2069,53 +2064,53 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpDialog</name>
     <message>
-        <location filename="../../fileserver/remotefilekind.cpp" line="+11" />
-        <location line="+2" />
+        <location filename="../../fileserver/remotefilekind.cpp" line="+11"/>
+        <location line="+2"/>
         <source>(settings)</source>
         <translation>(настройки)</translation>
     </message>
     <message>
-        <location line="+2" />
+        <location line="+2"/>
         <source>(firmware)</source>
         <translation>(прошивка)</translation>
     </message>
     <message>
-        <location filename="../../fileserver/sftpdialog.cpp" line="+178" />
+        <location filename="../../fileserver/sftpdialog.cpp" line="+178"/>
         <source>Save file</source>
         <translation>Сохранить файл</translation>
     </message>
     <message>
-        <location line="+34" />
+        <location line="+34"/>
         <source>Download failed</source>
         <translation>Ошибка загрузки</translation>
     </message>
     <message>
-        <location line="+42" />
+        <location line="+42"/>
         <source>Available files</source>
         <translation>Доступные файлы</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Download file</source>
         <translation>Скачать файл</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Upload file to device</source>
         <translation>Загрузить файл в устройство</translation>
     </message>
     <message>
-        <location line="+79" />
+        <location line="+79"/>
         <source>Cannot create a temporary folder for the download.</source>
         <translation>Не удаётся создать временную папку для загрузки.</translation>
     </message>
     <message>
-        <location line="+20" />
-        <source>Login failed. Check the login and password, then press "Connect".</source>
+        <location line="+20"/>
+        <source>Login failed. Check the login and password, then press &quot;Connect&quot;.</source>
         <translation>Не удалось войти. Проверьте логин и пароль и нажмите «Подключить».</translation>
     </message>
     <message>
-        <location line="+16" />
+        <location line="+16"/>
         <source>The login must look like user@host:port.</source>
         <translation>Логин должен иметь вид пользователь@хост:порт.</translation>
     </message>
@@ -2123,42 +2118,42 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpFilesModel</name>
     <message>
-        <location filename="../../fileserver/sftpfilesmodel.cpp" line="+10" />
+        <location filename="../../fileserver/sftpfilesmodel.cpp" line="+10"/>
         <source>bytes</source>
         <translation>байт</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>KB</source>
         <translation>КБ</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>MB</source>
         <translation>МБ</translation>
     </message>
     <message>
-        <location line="+0" />
+        <location line="+0"/>
         <source>GB</source>
         <translation>ГБ</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>TB</source>
         <translation>ТБ</translation>
     </message>
     <message>
-        <location line="+5" />
+        <location line="+5"/>
         <source>Name</source>
         <translation>Имя</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Size</source>
         <translation>Размер</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Changed</source>
         <translation>Изменён</translation>
     </message>
@@ -2166,22 +2161,22 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpLoginForm</name>
     <message>
-        <location filename="../../fileserver/sftploginform.cpp" line="+58" />
+        <location filename="../../fileserver/sftploginform.cpp" line="+58"/>
         <source>Login:</source>
         <translation>Логин:</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>user@host:port</source>
         <translation>пользователь@хост:порт</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Password:</source>
         <translation>Пароль:</translation>
     </message>
     <message>
-        <location line="+1" />
+        <location line="+1"/>
         <source>Connect</source>
         <translation>Подключить</translation>
     </message>
@@ -2189,62 +2184,62 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpWorker</name>
     <message>
-        <location filename="../../fileserver/sftpworker.cpp" line="+43" />
+        <location filename="../../fileserver/sftpworker.cpp" line="+43"/>
         <source>Host key for server changed. For security reason, connection will be stopped.</source>
         <translation>Ключ сервера изменился. В целях безопасности подключение прервано.</translation>
     </message>
     <message>
-        <location line="+7" />
+        <location line="+7"/>
         <source>The host key for this server was not found but an other type of key exists.</source>
         <translation>Ключ этого сервера не найден, но есть ключ другого типа.</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Could not find known host file. If you accept the host key here,the file will be automatically created.</source>
         <translation>Файл известных хостов не найден. Если вы примете ключ хоста, файл будет создан автоматически.</translation>
     </message>
     <message>
-        <location line="+6" />
+        <location line="+6"/>
         <source>The server is unknown.This new key will be written on disk for further usage.</source>
         <translation>Сервер неизвестен. Его ключ будет сохранён на диске для дальнейшей работы.</translation>
     </message>
     <message>
-        <location line="+103" />
+        <location line="+103"/>
         <source>Authorization...</source>
         <translation>Авторизация...</translation>
     </message>
     <message>
-        <location line="+8" />
+        <location line="+8"/>
         <source>Wrong login or password, please try again</source>
         <translation>Неверный логин или пароль, попробуйте ещё раз</translation>
     </message>
     <message>
-        <location line="+139" />
+        <location line="+139"/>
         <source>Authorization with password...</source>
         <translation>Авторизация по паролю...</translation>
     </message>
     <message>
-        <location line="+14" />
+        <location line="+14"/>
         <source>Authorization success</source>
         <translation>Авторизация выполнена</translation>
     </message>
     <message>
-        <location line="+11" />
+        <location line="+11"/>
         <source>Authentication failed:</source>
         <translation>Ошибка аутентификации:</translation>
     </message>
     <message>
-        <location line="+31" />
+        <location line="+31"/>
         <source>Opening directory..</source>
         <translation>Открытие папки..</translation>
     </message>
     <message>
-        <location line="+35" />
+        <location line="+35"/>
         <source>Downloading file...</source>
         <translation>Загрузка файла...</translation>
     </message>
     <message>
-        <location line="+4" />
+        <location line="+4"/>
         <source>Cannot open file:</source>
         <translation>Не удаётся открыть файл:</translation>
     </message>
