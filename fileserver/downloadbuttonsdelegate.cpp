@@ -1,5 +1,7 @@
 #include "downloadbuttonsdelegate.h"
 
+#include "tarnresources.h"
+
 #include "ftpfile.h"
 #include "remotefilekind.h"
 #include "sftpfilesmodel.h"
@@ -28,14 +30,9 @@ const char* const allImages[] = {
 
 } // namespace
 
-static void initFileServerResources()
-{
-    Q_INIT_RESOURCE(fileserver);
-}
-
 DownloadButtonsDelegate::DownloadButtonsDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
-    initFileServerResources();
+    initTarnResources();
     for (const char* image : allImages)
         images.insert(QLatin1String(image), QPixmap(QLatin1String(image)));
 }
