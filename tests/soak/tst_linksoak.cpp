@@ -79,7 +79,6 @@ class TestLinkSoak : public QObject
     int faults[FaultCount] = {};
     int valuesChecked = 0;
     int lossesReported = 0;
-    int expectedLosses = 0;
     int reconnects = 0;
     int appliedReports = 0;
     int maxTransmissions = 0;
@@ -142,7 +141,10 @@ class TestLinkSoak : public QObject
         QVERIFY(waitFor([this] {
             lastFrameKey.clear();
             link->SearchDevice(QString());
-            return waitFor([this] { return connected && idle(); }, 1000) || (connected = false);
+            if (waitFor([this] { return connected && idle(); }, 1000))
+                return true;
+            connected = false;
+            return false;
         }));
         ++reconnects;
     }
@@ -282,7 +284,6 @@ class TestLinkSoak : public QObject
         QVERIFY2(waitFor([this] { return !connected; }, 5000), "the loss of the port went unseen");
         settle(50); // reported once, even with the port gone for a while
         QCOMPARE(lostSignals, lostBefore + 1);
-        ++expectedLosses;
         QVERIFY(device->reopen());
         connectAgain();
     }
@@ -290,9 +291,8 @@ class TestLinkSoak : public QObject
 private slots:
     void initTestCase()
     {
-        seed = qEnvironmentVariableIsSet("TARN_SOAK_SEED")
-                   ? quint32(qEnvironmentVariableIntValue("TARN_SOAK_SEED"))
-                   : QRandomGenerator::global()->generate();
+        seed = qEnvironmentVariableIsSet("TARN_SOAK_SEED") ? qgetenv("TARN_SOAK_SEED").toUInt()
+                                                           : QRandomGenerator::global()->generate();
         random.seed(seed);
         std::printf("soak seed %u (replay with TARN_SOAK_SEED=%u)\n", seed, seed);
         std::fflush(stdout);
