@@ -10,6 +10,5 @@
 class DemoPorts
 {
 public:
-    static PortCandidate deviceCandidate(const QString& path);
     static void offer(const QString& path);
 };

@@ -271,8 +271,7 @@ bool DeviceExchanger::SearchDevice(QString portname)
         const QList<PortCandidate> ports = listSerialPorts();
         // Every match is taken, so of several devices the one listed last is used.
         for (const PortCandidate& port : ports) {
-            if (port.hasUsbIdentity && port.vendorId == kDeviceVendorId &&
-                port.productId == kDeviceProductId) {
+            if (isDevicePort(port)) {
                 serialPort->setPortName(port.systemLocation);
                 serialPort->setBaudRate(kUsbBaudRate);
                 found = true;

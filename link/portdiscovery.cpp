@@ -12,6 +12,23 @@ PortLister& installedLister()
 
 } // namespace
 
+PortCandidate devicePort(const QString& path)
+{
+    PortCandidate port;
+    port.portName = path; // shown in the port selector and opened as given
+    port.systemLocation = path;
+    port.hasUsbIdentity = true;
+    port.vendorId = kDeviceVendorId;
+    port.productId = kDeviceProductId;
+    return port;
+}
+
+bool isDevicePort(const PortCandidate& port)
+{
+    return port.hasUsbIdentity && port.vendorId == kDeviceVendorId &&
+           port.productId == kDeviceProductId;
+}
+
 QList<PortCandidate> systemSerialPorts()
 {
     QList<PortCandidate> ports;

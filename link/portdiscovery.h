@@ -17,6 +17,12 @@ struct PortCandidate
 constexpr quint16 kDeviceVendorId = 0x0483;
 constexpr quint16 kDeviceProductId = 0x5740;
 
+// A port at `path` that carries the device's USB identity (demo mode, --port, tests).
+PortCandidate devicePort(const QString& path);
+
+// True when the port's USB identity is the device's.
+bool isDevicePort(const PortCandidate& port);
+
 using PortLister = std::function<QList<PortCandidate>()>;
 
 // Lists the system's serial ports (QSerialPortInfo), or what an installed lister returns.

@@ -166,15 +166,8 @@ void listPortsAsDevices(const QStringList& systemLocations)
 {
     setPortLister([systemLocations] {
         QList<PortCandidate> ports;
-        for (const QString& location : systemLocations) {
-            PortCandidate port;
-            port.portName = location.section('/', -1);
-            port.systemLocation = location;
-            port.hasUsbIdentity = true;
-            port.vendorId = kDeviceVendorId;
-            port.productId = kDeviceProductId;
-            ports.append(port);
-        }
+        for (const QString& location : systemLocations)
+            ports.append(devicePort(location));
         return ports;
     });
 }

@@ -59,15 +59,7 @@ private slots:
         DeviceEmulator device(type);
         QVERIFY(device.start());
         const QString port = device.slavePath();
-        setPortLister([port] {
-            PortCandidate candidate;
-            candidate.portName = port;
-            candidate.systemLocation = port;
-            candidate.hasUsbIdentity = true;
-            candidate.vendorId = kDeviceVendorId;
-            candidate.productId = kDeviceProductId;
-            return QList<PortCandidate>{candidate};
-        });
+        setPortLister([port] { return QList<PortCandidate>{devicePort(port)}; });
 
         QWidget main;
         DeviceExchanger exchanger;

@@ -25,17 +25,6 @@ QString portNameOf(QString path)
     return path.remove(QRegularExpression(QStringLiteral("^/dev/")));
 }
 
-PortCandidate emulatedPort(const QString& path)
-{
-    PortCandidate port;
-    port.portName = path;
-    port.systemLocation = path;
-    port.hasUsbIdentity = true;
-    port.vendorId = kDeviceVendorId;
-    port.productId = kDeviceProductId;
-    return port;
-}
-
 } // namespace
 
 class TestMainWindowFlow : public QObject
@@ -70,7 +59,7 @@ void TestMainWindowFlow::init()
 {
     emulator = std::make_unique<DeviceEmulator>(33);
     QVERIFY(emulator->start());
-    const PortCandidate port = emulatedPort(emulator->slavePath());
+    const PortCandidate port = devicePort(emulator->slavePath());
     // A decoy port first: the chosen port and the USB identity are what count.
     PortCandidate decoy;
     decoy.portName = decoy.systemLocation = QStringLiteral("/dev/null-port");

@@ -45,8 +45,7 @@ bool hasPending(DeviceExchanger& link, ERequestKind kind)
 int runPorts(QTextStream& out)
 {
     for (const PortCandidate& port : listSerialPorts()) {
-        const bool device = port.hasUsbIdentity && port.vendorId == kDeviceVendorId &&
-                            port.productId == kDeviceProductId;
+        const bool device = isDevicePort(port);
         out << port.systemLocation;
         if (port.hasUsbIdentity)
             out << QStringLiteral(" %1:%2")
@@ -279,8 +278,8 @@ int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out
             lastPercent = percent;
             // A progress report can reach 100 before the bootloader's final word; only the
             // final state (which closes the link) ends the upload.
-            if (percent == 100
-                && lastMessage == DeviceExchanger::tr("Frimware uploading done, device disconnected"))
+            if (percent == 100 &&
+                lastMessage == DeviceExchanger::tr("Frimware uploading done, device disconnected"))
                 session.finish(CtlOk);
             else if (percent == -2)
                 session.finish(CtlDeviceFailure);

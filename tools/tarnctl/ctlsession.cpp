@@ -56,15 +56,7 @@ bool CtlSession::startSearch()
     }
     if (!portPath.isEmpty()) {
         const QString path = portPath;
-        setPortLister([path] {
-            PortCandidate port;
-            port.portName = path;
-            port.systemLocation = path;
-            port.hasUsbIdentity = true;
-            port.vendorId = kDeviceVendorId;
-            port.productId = kDeviceProductId;
-            return QList<PortCandidate>{port};
-        });
+        setPortLister([path] { return QList<PortCandidate>{devicePort(path)}; });
     }
     return exchanger.SearchDevice(QString());
 }
