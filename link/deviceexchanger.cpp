@@ -258,6 +258,7 @@ bool DeviceExchanger::SearchDevice(QString portname)
     closePort();
     rxBuffer.clear();
     clearQueue();
+    damagedReplies = 0;
     linkLog("Try to found device");
 
     if (currentDeviceType == WQ) {
@@ -392,10 +393,17 @@ void DeviceExchanger::feedReceived(const QByteArray& bytes)
         if (isRequestPacketType(type))
             continue;
 
-        ParsePacket(packet);
+        const bool intact = ParsePacket(packet);
         // Debug text answers nothing: it neither resends the head nor clears the time-outs
         // counted so far, so a device that only prints is still given up after three.
         if (type != DebugText) {
+            // Damaged replies in a row are given up on like time-outs; a device that only
+            // garbles would otherwise be asked again at once, for ever.
+            damagedReplies = intact ? 0 : uint8_t(damagedReplies + 1);
+            if (damagedReplies >= kMaxRetransmissions) {
+                giveUp("Device answers damaged");
+                return;
+            }
             sendHead();
             retries = 0;
         }
@@ -561,12 +569,18 @@ void DeviceExchanger::CommandTimeout()
         sendHead();
         return;
     }
+    giveUp("Device answer timeout");
+}
+
+void DeviceExchanger::giveUp(const char* debugLine)
+{
     retries = 0;
+    damagedReplies = 0;
     commandTimer->stop();
     closePort();
     clearQueue();
     connected = false;
-    linkLog("Device answer timeout");
+    linkLog(debugLine);
     emit ExchangeError(tr("Connection with device is lost"));
     emit DeviceDisconnected();
 }

@@ -86,6 +86,7 @@ private:
     QString firmwareFile;
     uint8_t retries = 0;
     uint16_t echoSkip = 0;
+    uint8_t damagedReplies = 0; // replies in a row whose checksum failed
 
     void sendHead();
     bool isIdle() const { return !commandTimer->isActive(); }
@@ -93,6 +94,8 @@ private:
     void removeHead();
     bool headIs(uint16_t param) const;
     void closePort();
+    // Closes the port and reports the device lost, after three failed attempts.
+    void giveUp(const char* debugLine);
     void onPortError(QSerialPort::SerialPortError error);
 
     void handleKindReply(ERequestKind expected, const char* syncErrorLine);

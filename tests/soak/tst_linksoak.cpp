@@ -501,6 +501,15 @@ private slots:
         }
     }
 
+    // A device whose every reply arrives damaged is given up like one that does not answer.
+    void garbledDeviceIsGivenUp()
+    {
+        device->corruptNextReplies(1000000);
+        link->LoadState();
+        QVERIFY2(waitFor([this] { return !connected; }, 5000), "the link never gave up");
+        QCOMPARE(lostSignals, 1);
+    }
+
     // A device that keeps printing but answers nothing is given up after three time-outs.
     void printingButDeafDeviceIsGivenUp()
     {
