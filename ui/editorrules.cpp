@@ -1,6 +1,7 @@
 #include "editorrules.h"
 
 #include "devicetypes.h"
+#include "settingsimage.h"
 #include "ui_mainwindow.h"
 
 #include <initializer_list>
@@ -9,6 +10,9 @@ namespace {
 
 constexpr int kTransparentChannel = 2;
 constexpr int kNonIp = 3;
+constexpr int kOneWireSensors = 10;
+constexpr int kThresholdSize = 4; // Max, Min, Diff, mode
+constexpr int kModeByte = 3;
 
 void setEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
 {
@@ -50,31 +54,39 @@ void EditorRules::extModbusToggled(int state, uint8_t deviceType)
     const bool on = state != 0;
     if (!on)
         ui->modbusUse8V->setChecked(false);
-    setEnabled({ui->modBusGroupBox, ui->modbusPollButton, ui->label_21, ui->extModbusSlaveId,
-                ui->modbusUse8V},
-               on);
-    setEnabled({ui->modbusWarmUp, ui->label_72}, on && ui->modbusUse8V->isChecked());
+    setEnabled({ui->modBusGroupBox, ui->modbusPollButton, ui->label_21, ui->extModbusSlaveId}, on);
+    updateModbusPower();
     if (on && deviceType == RXE)
         ui->ext1WireEnable->setChecked(false);
 }
 
 void EditorRules::modbusPowerToggled(int state)
 {
-    setEnabled({ui->modbusWarmUp, ui->label_72}, state != 0);
     // The +8 V output powers either the Modbus sensors or the output switch, not both.
     if (state != 0)
         ui->Activate8vCheckBox->setChecked(false);
-    ui->Activate8vCheckBox->setEnabled(state == 0);
+    updateModbusPower();
 }
 
 void EditorRules::output8vToggled(int state)
 {
     if (state != 0)
         ui->modbusUse8V->setChecked(false);
-    ui->modbusUse8V->setEnabled(state == 0);
+    updateModbusPower();
 }
 
-void EditorRules::bolidToggled()
+// "Use +8 V" needs Modbus on and the output switch off; its warm-up needs it checked with Modbus
+// on; the output switch is free while "Use +8 V" is off.
+void EditorRules::updateModbusPower()
+{
+    const bool modbus = ui->extModbusEnable->isChecked();
+    const bool power = ui->modbusUse8V->isChecked();
+    ui->modbusUse8V->setEnabled(modbus && !ui->Activate8vCheckBox->isChecked());
+    setEnabled({ui->modbusWarmUp, ui->label_72}, modbus && power);
+    ui->Activate8vCheckBox->setEnabled(!power);
+}
+
+void EditorRules::bolidToggled(bool restoreModbus)
 {
     const bool on = ui->bolidEnable->isChecked();
     setEnabled({ui->label_80, ui->label_81, ui->label_82, ui->bolidAddress, ui->bolidPollingPeriod,
@@ -83,7 +95,7 @@ void EditorRules::bolidToggled()
     if (on) {
         modbusBeforeBolid = ui->extModbusEnable->isChecked();
         ui->extModbusEnable->setChecked(false);
-    } else {
+    } else if (restoreModbus) {
         ui->extModbusEnable->setChecked(modbusBeforeBolid);
     }
     ui->extModbusEnable->setEnabled(!on);
@@ -106,18 +118,34 @@ void EditorRules::resistanceControlToggled(int state)
     setEnabled({ui->rxdGuardSettings, ui->warmUpSettings_2}, state != 0);
 }
 
-void EditorRules::currentLoopToggled(int state)
+void EditorRules::currentLoopToggled(int)
 {
-    setEnabled({ui->warmUpSettings, ui->sendDataThreshold}, state != 0);
-    ui->groupBox_8->setEnabled(state != 0 && ui->sendDataThreshold->isChecked());
+    updateCurrentLoop();
 }
 
-void EditorRules::sendThresholdToggled(int state)
+void EditorRules::sendThresholdToggled(int)
 {
-    ui->groupBox_8->setEnabled(state != 0);
+    updateCurrentLoop();
+}
+
+// The thresholds matter only when the loop is on and data is sent on crossing them.
+void EditorRules::updateCurrentLoop()
+{
+    const bool loop = ui->enableCLoop->isChecked();
+    setEnabled({ui->warmUpSettings, ui->sendDataThreshold}, loop);
+    ui->groupBox_8->setEnabled(loop && ui->sendDataThreshold->isChecked());
 }
 
 void EditorRules::ipProtocolChanged()
 {
     ui->MQTT_GroupBox->setEnabled(ui->IpProtocolBox->currentData().toInt() != kNonIp);
+}
+
+void EditorRules::oneWirePollingFromThresholds()
+{
+    bool anyRule = false;
+    for (int sensor = 0; sensor < kOneWireSensors; ++sensor)
+        anyRule =
+            anyRule || settingsImage.oneWireThresholds[sensor * kThresholdSize + kModeByte] != 0;
+    setEnabled({ui->oneWirePollingLabel, ui->oneWirePeriod}, anyRule);
 }

@@ -22,15 +22,23 @@ public:
     void extModbusToggled(int state, uint8_t deviceType);
     void modbusPowerToggled(int state);
     void output8vToggled(int state);
-    void bolidToggled();
+    // While settings are loaded the loaded Modbus switch is the truth: switching Bolid off then
+    // does not hand the remembered state back (`restoreModbus` false).
+    void bolidToggled(bool restoreModbus);
     void settingsTopicToggled();
     void oneWireToggled(int state, uint8_t deviceType);
     void resistanceControlToggled(int state);
     void currentLoopToggled(int state);
     void sendThresholdToggled(int state);
     void ipProtocolChanged();
+    // The 1-Wire polling period is usable only while some sensor has a threshold rule.
+    void oneWirePollingFromThresholds();
 
 private:
+    // Enabled states that follow from several switches, recomputed whenever one of them changes.
+    void updateModbusPower();
+    void updateCurrentLoop();
+
     Ui::MainWindow* ui;
     QWidget* oneWireTable;
     // State of extModbusEnable while Bolid polling holds it off.

@@ -3,6 +3,7 @@
 #include "appconfig.h"
 #include "commandpanel.h"
 #include "deviceexchanger.h"
+#include "dialogwithtextedit.h"
 #include "editorconnections.h"
 #include "editorrules.h"
 #include "extendedmodbuswidget.h"
@@ -13,12 +14,16 @@
 #include "inputssettingswidget.h"
 #include "modellayout.h"
 #include "onewiresensorsdialog.h"
+#include "onewiresensorssettings.h"
 #include "onewiresettingstable.h"
 #include "portdiscovery.h"
 #include "rxmmodbusdevicewidget.h"
 #include "scheduleeditor.h"
 #include "selectorlists.h"
+#include "settingsfile.h"
+#include "settingsfileflow.h"
 #include "settingsimage.h"
+#include "settingsjson.h"
 #include "settingssaver.h"
 #include "sftpdialog.h"
 #include "statepanel.h"
@@ -38,6 +43,7 @@
 #include <QTimer>
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -131,6 +137,8 @@ MainWindow::~MainWindow()
     for (QObject* source : {static_cast<QObject*>(exchanger), static_cast<QObject*>(statePanel),
                             static_cast<QObject*>(commands)})
         source->disconnect(this);
+    if (fileServer)
+        fileServer->disconnect(this);
     appSettings->setValue(QLatin1String(firmwareDirKey), firmwareDir);
     appSettings->setValue(QLatin1String(settingsDirKey), settingsDir);
     appSettings->save();
@@ -157,6 +165,7 @@ void MainWindow::composeDynamicUi()
     }
     statePanel->setModbusReadDataFields(readDataFields);
     extendedModbus = new ExtendedModbusWidget;
+    extendedModbus->setObjectName(QStringLiteral("extendedModbus"));
     ui->modbusLayout_2->addWidget(new HorizontalScrollArea(extendedModbus, ui->modBusGroupBox));
 
     ScheduleEditor::compose(transmitScheduleUi, ui->serverTxScheduleGroup, true);
@@ -171,13 +180,23 @@ void MainWindow::composeDynamicUi()
     rules = std::make_unique<EditorRules>(ui, oneWireTable);
     on_ext1WireEnable_stateChanged(0);
 
-    binding.addEditor([this] { inputsWidget->loadSettings(); },
-                      [this] { inputsWidget->storeSettings(); });
-    binding.addEditor([this] { oneWireTable->loadThresholds(); },
-                      [this] { oneWireTable->storeThresholds(); });
     binding.addEditor(
+        QStringLiteral("inputs"), [this] { inputsWidget->loadSettings(); },
+        [this] { inputsWidget->storeSettings(); });
+    binding.addEditor(
+        QStringLiteral("oneWireThresholds"), [this] { oneWireTable->loadThresholds(); },
+        [this] { oneWireTable->storeThresholds(); });
+    binding.addEditor(
+        QStringLiteral("oneWirePolling"), [this] { rules->oneWirePollingFromThresholds(); },
+        [this] { rules->oneWirePollingFromThresholds(); });
+    binding.addEditor(
+        QStringLiteral("extendedModbus"), [this] { extendedModbus->loadSettings(); },
+        [this] { extendedModbus->storeSettings(); });
+    binding.addEditor(
+        QStringLiteral("schedules"),
         [this] { ScheduleEditor::loadFromImage(transmitScheduleUi, collectScheduleUi); },
         [this] { ScheduleEditor::storeToImage(transmitScheduleUi, collectScheduleUi); });
+    binding.attach(this);
 }
 
 void MainWindow::makeConnections()
@@ -462,7 +481,7 @@ void MainWindow::showLogo()
 void MainWindow::ChangeFrontendSettings()
 {
     widgetsReady = false;
-    binding.load();
+    binding.load(currentDeviceType);
     widgetsReady = true;
 }
 
@@ -471,7 +490,7 @@ void MainWindow::ChangeBackendSettings()
     if (!widgetsReady)
         return;
     qCDebug(lcUi) << "change settings";
-    binding.store();
+    binding.store(currentDeviceType);
 }
 
 // Enabling rules of the settings pages (connected by name).
@@ -500,7 +519,7 @@ void MainWindow::on_Activate8vCheckBox_stateChanged(int state)
 }
 void MainWindow::on_bolidEnable_stateChanged(int)
 {
-    rules->bolidToggled();
+    rules->bolidToggled(widgetsReady);
 }
 void MainWindow::on_settingsTopicEnable_stateChanged(int)
 {
@@ -652,6 +671,44 @@ void MainWindow::on_UpdateFirmwareBtn_clicked()
     FirmwareUploadFlow(*exchanger, this).start(firmwareDir);
 }
 
+void MainWindow::uploadFirmwareFile(const QString& path)
+{
+    FirmwareUploadFlow(*exchanger, this).startWithFile(path);
+}
+
+// ------------------------------------------------------------------ settings file and JSON
+
+void MainWindow::on_saveToFileButton_clicked()
+{
+    SettingsFileFlow(this).save(settingsDir);
+}
+
+void MainWindow::on_loadFromFileButton_clicked()
+{
+    if (const std::optional<QByteArray> block = SettingsFileFlow(this).chooseAndRead(settingsDir))
+        loadSettingsToArray(*block);
+}
+
+void MainWindow::loadSettingsFile(const QString& path)
+{
+    if (const std::optional<QByteArray> block = SettingsFileFlow(this).read(path))
+        loadSettingsToArray(*block);
+}
+
+void MainWindow::loadSettingsToArray(QByteArray settings_file)
+{
+    SettingsFile::applySettingsRecords(settings_file);
+    settingsLoaded = true;
+    ChangeFrontendSettings();
+}
+
+void MainWindow::on_settingsToJsonButton_clicked()
+{
+    DialogWithTextEdit dialog;
+    dialog.setText(getCurrentSettingsJson());
+    userPrompts().execDialog(&dialog);
+}
+
 void MainWindow::on_ftpButton_clicked()
 {
     if (!fileServer) {
@@ -661,6 +718,8 @@ void MainWindow::on_ftpButton_clicked()
             QVariant value;
             return appSettings->getValue(key, value) ? value : QVariant();
         }));
+        connect(fileServer, &SftpDialog::needUploadFirmware, this, &MainWindow::uploadFirmwareFile);
+        connect(fileServer, &SftpDialog::needUploadSettings, this, &MainWindow::loadSettingsFile);
     }
     fileServer->show();
     fileServer->raise();
@@ -683,4 +742,11 @@ void MainWindow::on_editOneWireSensors_clicked()
     UpdateStateWidgets();
     oneWireTable->updateIndexes();
     qCDebug(lcUi) << "1-wire indexes updated";
+}
+
+void MainWindow::on_OneWireThresholdSettings_clicked()
+{
+    OneWireSensorsSettings dialog(this);
+    userPrompts().execDialog(&dialog);
+    ChangeFrontendSettings();
 }

@@ -82,6 +82,11 @@ public slots:
     void UpdateStateWidgets();
     void pinCorrect();
 
+    // Settings file and file server.
+    void loadSettingsToArray(QByteArray settings_file);
+    void loadSettingsFile(const QString& path);
+    void uploadFirmwareFile(const QString& path);
+
     // Device commands (the command panel holds the codes).
     void ForceGsmReg();
     void ForceGsmDeReg();
@@ -109,6 +114,10 @@ public slots:
     void on_changeWmxSnBtn_clicked();
     void on_changeWmxVerifBtn_clicked();
     void on_editOneWireSensors_clicked();
+    void on_OneWireThresholdSettings_clicked();
+    void on_saveToFileButton_clicked();
+    void on_loadFromFileButton_clicked();
+    void on_settingsToJsonButton_clicked();
     void on_sesTimeoutCheckBox_stateChanged(int state);
     void on_operationModeComboBox_currentIndexChanged(int index);
     void on_extModbusEnable_stateChanged(int state);

@@ -1,20 +1,473 @@
 #include "settingsbinding.h"
 
-#include <utility>
+#include "codedcombo.h"
+#include "devicetypes.h"
+#include "rxmmodbusdevicewidget.h"
+#include "settingconversions.h"
+#include "settingsimage.h"
+#include "uilog.h"
+#include "utf8lengthvalidator.h"
 
-void SettingsBinding::addEditor(std::function<void()> load, std::function<void()> store)
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QtEndian>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+using Conversion = SettingsBinding::Conversion;
+using Scope = SettingsBinding::Scope;
+using Row = SettingsBinding::Row;
+
+constexpr int kSigned = 1;
+constexpr int kOneWireMinuteStep = 5;
+constexpr uint8_t kMaxSlaveId = 255;
+const QColor kOverlongBackground(255, 214, 214);
+const char kOverlongProperty[] = "overlong";
+
+// Widget <-> setting table. Each block is one step of loading; the comments name the step.
+const QVector<Row> kRows = {
+    // Network, Hall sensor, bands, periods, time zone, APN and both MQTT servers, RS interface.
+    {"NetworkTimeoutBox", 107, Conversion::Number},
+    {"hallFieldDetected", 105, Conversion::Bits, 0x03},
+    {"hallFieldLoss", 105, Conversion::Bits, 0x0C},
+    {"bandSwitches", 94, Conversion::ClearField},
+    {"band1CheckBox", 94, Conversion::Bits, 0x01},
+    {"band3CheckBox", 94, Conversion::Bits, 0x02},
+    {"band5CheckBox", 94, Conversion::Bits, 0x04},
+    {"band8CheckBox", 94, Conversion::Bits, 0x08},
+    {"band20CheckBox", 94, Conversion::Bits, 0x10},
+    {"band28CheckBox", 94, Conversion::Bits, 0x20},
+    {"TransmissionPeriodBox", 16, Conversion::Number},
+    {"CollectionPeriodBox", 49, Conversion::Number},
+    {"TimeZoneBox", 55, Conversion::Number, kSigned},
+    {"IpProtocolBox", 77, Conversion::Number},
+    {"ApnTextBox", 74, Conversion::Text},
+    {"UsernameTextBox", 75, Conversion::Text},
+    {"PasswordTextBox", 76, Conversion::Text},
+    {"MQTTBrockerIp", 66, Conversion::Text},
+    {"MQTTBrockerPort", 67, Conversion::PortText},
+    {"MQTTTopicName", 68, Conversion::Text},
+    {"MQTTClientName", 69, Conversion::Text},
+    {"mqttUsername", 126, Conversion::Text},
+    {"mqttPassword", 127, Conversion::Text},
+    {"settingsMqttIp", 237, Conversion::Text},
+    {"settingsMqttPort", 238, Conversion::PortText},
+    {"settingsMqttTopic", 239, Conversion::Text},
+    {"settingsMqttUser", 240, Conversion::Text},
+    {"settingsMqttPassword", 241, Conversion::Text},
+    {"settingsTopicEnable", 137, Conversion::Bits, 0x10},
+    {"Activate8vCheckBox", 106, Conversion::CheckedIsOne},
+    {"InterfaceSpeedBox", 20, Conversion::Number},
+    {"InterfaceDataBitsBox", 34, Conversion::Number},
+    {"InterfaceParityBox", 37, Conversion::Number},
+    {"InterfaceStopBitsBox", 35, Conversion::Number},
+    {"AnswerTimeoutBox", 21, Conversion::Number},
+    {"InterfaceTypeBox", 104, Conversion::Number},
+
+    // The Settings-page Modbus group.
+    {"modbusSlaveId", 91, Conversion::DecimalText, 0, Scope::SettingsPageModbus},
+    {"modbusRow1", 93, Conversion::PollEntry, 0, Scope::SettingsPageModbus},
+    {"modbusRow2", 93, Conversion::PollEntry, 1, Scope::SettingsPageModbus},
+    {"modbusRow3", 93, Conversion::PollEntry, 2, Scope::SettingsPageModbus},
+    {"modbusRow4", 93, Conversion::PollEntry, 3, Scope::SettingsPageModbus},
+    {"modbusRow5", 93, Conversion::PollEntry, 4, Scope::SettingsPageModbus},
+    {"modbusRow6", 93, Conversion::PollEntry, 5, Scope::SettingsPageModbus},
+    {"modbusRow7", 93, Conversion::PollEntry, 6, Scope::SettingsPageModbus},
+    {"modbusRow8", 93, Conversion::PollEntry, 7, Scope::SettingsPageModbus},
+    {"modbusRow9", 93, Conversion::PollEntry, 8, Scope::SettingsPageModbus},
+    {"modbusRow10", 93, Conversion::PollEntry, 9, Scope::SettingsPageModbus},
+    {"modbusSpeed", 92, Conversion::Number, 0, Scope::SettingsPageModbus},
+    {"modbusDataBits", 109, Conversion::Number, 0, Scope::SettingsPageModbus},
+    {"modbusParity", 111, Conversion::Number, 0, Scope::SettingsPageModbus},
+    {"modbusStopBits", 110, Conversion::Number, 0, Scope::SettingsPageModbus},
+    {"modbusAnswerTimeout", 112, Conversion::Number, 0, Scope::SettingsPageModbus},
+    {"modbusSensorType", 121, Conversion::Number, 0, Scope::SettingsPageModbus},
+
+    // Current loop, warm-up, resistance, transparent channel, MQTT flags.
+    {"sendDataThreshold", 79, Conversion::Bits, 0x01},
+    {"startupTime", 48, Conversion::Number, 0, Scope::WarmUp},
+    {"startupTime_2", 48, Conversion::Number, 0, Scope::WarmUpRxd},
+    {"currentLowThresholdDoubleSpinBox", 85, Conversion::Hundredths},
+    {"currentHighThresholdDoubleSpinBox", 86, Conversion::Hundredths},
+    {"rThresholdA", 132, Conversion::Number},
+    {"rThresholdB", 133, Conversion::Number},
+    {"awCheckBox", 131, Conversion::Bits, 0x01},
+    {"aiCheckBox", 131, Conversion::Bits, 0x02},
+    {"bwCheckBox", 131, Conversion::Bits, 0x04},
+    {"biCheckBox", 131, Conversion::Bits, 0x08},
+    {"sesTimeoutSpinBox", 136, Conversion::SwitchedValue, 0, Scope::Always, "sesTimeoutCheckBox"},
+    {"operationModeComboBox", 135, Conversion::Number},
+    {"retainCheckBox", 137, Conversion::Bits, 0x04},
+    {"netStatCheckBox", 137, Conversion::Bits, 0x08},
+    {"qosSpinBox", 137, Conversion::Bits, 0x03},
+
+    // The ModBus page and Bolid. The Bolid switch comes first: switching it off hands the
+    // remembered Modbus state back, which must not overwrite the state being loaded.
+    {"bolidEnable", 228, Conversion::Number, 0, Scope::ModbusPage},
+    {"bolidAddress", 225, Conversion::Number, 0, Scope::ModbusPage},
+    {"bolidPollingPeriod", 226, Conversion::Number, 0, Scope::ModbusPage},
+    {"bolidAlarmLevel", 227, Conversion::Number, 0, Scope::ModbusPage},
+    {"extModbusSlaveId", 91, Conversion::Number, 0, Scope::ModbusPage},
+    {"extModbusEnable", 151, Conversion::Bits, 0x01, Scope::ModbusPage},
+    {"modbusUse8V", 151, Conversion::Bits, 0x02, Scope::ModbusPage},
+    {"modbusWarmUp", 152, Conversion::Number, 0, Scope::ModbusPage},
+    {"extendedModbus", 93, Conversion::Editor, 0, Scope::ModbusPage},
+
+    // Modem priority, inputs, 1-Wire, schedules, DNS switch and the last MQTT flags.
+    {"gsmPriorityMode", 170, Conversion::Number},
+    {"colWhenOut", 78, Conversion::Number},
+    {"inputs", 0, Conversion::Editor},
+    {"oneWireThresholds", 250, Conversion::Editor},
+    {"ext1WireEnable", 251, Conversion::Bits, 0x01},
+    {"oneWirePeriod", 255, Conversion::Multiple, kOneWireMinuteStep},
+    {"schedules", 0, Conversion::Editor},
+    {"dnsGroupBox", 137, Conversion::Bits, 0x20},
+    {"ackSettingChange", 137, Conversion::Bits, 0x40},
+    {"updateTimeFromOp", 137, Conversion::Bits, 0x80},
+
+    // The polling period is usable only while a sensor has a threshold rule.
+    {"oneWirePolling", 250, Conversion::Editor},
+
+    // Settings subscription, DNS addresses, resistance control and current loop switches.
+    {"mqttSubscribePeriod", 256, Conversion::Number},
+    {"mainDnsEdit", 257, Conversion::Dns, 0},
+    {"altDnsEdit", 257, Conversion::Dns, 4},
+    {"enableResistanceControl", 131, Conversion::Bits, 0x10},
+    {"enableCLoop", 79, Conversion::Bits, 0x02},
+};
+
+bool isWidgetRow(const Row& row)
 {
-    editors.append({std::move(load), std::move(store)});
+    return row.conversion != Conversion::Editor && row.conversion != Conversion::ClearField;
 }
 
-void SettingsBinding::load()
+uint8_t* field(uint16_t id)
 {
-    for (const Editor& editor : editors)
-        editor.load();
+    return settingFieldAt(settingIndexOf(id));
 }
 
-void SettingsBinding::store()
+int fieldWidth(uint16_t id)
 {
-    for (const Editor& editor : editors)
-        editor.store();
+    return settingSizeAt(settingIndexOf(id));
+}
+
+int readNumber(uint16_t id, bool isSigned)
+{
+    const uint8_t* bytes = field(id);
+    switch (fieldWidth(id)) {
+    case 1:
+        return isSigned ? int(int8_t(bytes[0])) : bytes[0];
+    case 2:
+        return isSigned ? int(qFromLittleEndian<qint16>(bytes)) : qFromLittleEndian<quint16>(bytes);
+    default:
+        return int(qFromLittleEndian<quint32>(bytes));
+    }
+}
+
+void writeNumber(uint16_t id, int value)
+{
+    uint8_t* bytes = field(id);
+    for (int i = 0; i < fieldWidth(id); ++i)
+        bytes[i] = uint8_t(uint32_t(value) >> (8 * i));
+}
+
+int readBits(uint16_t id, int mask)
+{
+    return (field(id)[0] & mask) >> qCountTrailingZeroBits(uint32_t(mask));
+}
+
+void writeBits(uint16_t id, int mask, int value)
+{
+    uint8_t& byte = field(id)[0];
+    byte = uint8_t((byte & ~mask) | ((value << qCountTrailingZeroBits(uint32_t(mask))) & mask));
+}
+
+// The number a selector, spin box or switch holds; nothing for a selector without a current
+// item, so a stored code the list does not offer is kept.
+std::optional<int> widgetNumber(const QWidget* widget)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        const QVariant data = combo->currentData();
+        return data.isValid() ? std::optional<int>(data.toInt()) : std::nullopt;
+    }
+    if (const auto* spin = qobject_cast<const QSpinBox*>(widget))
+        return spin->value();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->isChecked() ? 1 : 0;
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->isChecked() ? 1 : 0;
+    return std::nullopt;
+}
+
+void setWidgetNumber(QWidget* widget, int value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        selectByCode(combo, value);
+    else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+        spin->setValue(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setChecked(value != 0);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setChecked(value != 0);
+}
+
+} // namespace
+
+const QVector<SettingsBinding::Row>& SettingsBinding::rows()
+{
+    return kRows;
+}
+
+bool SettingsBinding::loads(Scope scope, uint8_t model)
+{
+    return scope != Scope::ModbusPage || DeviceLists::isIn(DeviceLists::modbusPage, model);
+}
+
+bool SettingsBinding::stores(Scope scope, uint8_t model)
+{
+    switch (scope) {
+    case Scope::Always:
+        return true;
+    case Scope::SettingsPageModbus:
+        return !DeviceLists::isIn(DeviceLists::modbusPage, model);
+    case Scope::ModbusPage:
+        return DeviceLists::isIn(DeviceLists::modbusPage, model);
+    case Scope::WarmUp:
+        return model != RXD;
+    case Scope::WarmUpRxd:
+        return model == RXD;
+    }
+    return false;
+}
+
+QStringList SettingsBinding::attach(QWidget* root)
+{
+    QStringList missing;
+    widgets.clear();
+    for (const Row& row : kRows) {
+        if (!isWidgetRow(row))
+            continue;
+        for (const char* name : {row.name, row.partner}) {
+            if (!name || widgets.contains(QLatin1String(name)))
+                continue;
+            QWidget* found = root->findChild<QWidget*>(QLatin1String(name));
+            if (!found) {
+                qCWarning(lcUi) << "settings editor not found:" << name;
+                missing += QLatin1String(name);
+                continue;
+            }
+            widgets.insert(QLatin1String(name), found);
+        }
+        if (row.conversion == Conversion::Text) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget(row.name)))
+                edit->setValidator(new Utf8LengthValidator(fieldWidth(row.id) - 1, edit));
+        }
+    }
+    return missing;
+}
+
+void SettingsBinding::addEditor(const QString& name, std::function<void()> load,
+                                std::function<void()> store)
+{
+    editors.insert(name, {std::move(load), std::move(store)});
+}
+
+QWidget* SettingsBinding::widget(const char* name) const
+{
+    return widgets.value(QLatin1String(name));
+}
+
+void SettingsBinding::load(uint8_t model)
+{
+    for (const Row& row : kRows) {
+        if (!loads(row.scope, model))
+            continue;
+        if (row.conversion == Conversion::Editor) {
+            const auto hooks = editors.constFind(QLatin1String(row.name));
+            if (hooks != editors.constEnd())
+                hooks->load();
+            continue;
+        }
+        if (QWidget* w = widget(row.name))
+            loadRow(row, w);
+    }
+}
+
+void SettingsBinding::store(uint8_t model)
+{
+    for (const Row& row : kRows) {
+        if (!stores(row.scope, model))
+            continue;
+        if (row.conversion == Conversion::Editor) {
+            const auto hooks = editors.constFind(QLatin1String(row.name));
+            if (hooks != editors.constEnd())
+                hooks->store();
+            continue;
+        }
+        if (row.conversion == Conversion::ClearField) {
+            std::memset(field(row.id), 0, size_t(fieldWidth(row.id)));
+            continue;
+        }
+        if (QWidget* w = widget(row.name))
+            storeRow(row, w);
+    }
+}
+
+void SettingsBinding::loadRow(const Row& row, QWidget* w)
+{
+    const uint16_t id = row.id;
+    switch (row.conversion) {
+    case Conversion::Number:
+        setWidgetNumber(w, readNumber(id, row.arg == kSigned));
+        break;
+    case Conversion::Bits:
+        setWidgetNumber(w, readBits(id, row.arg));
+        break;
+    case Conversion::CheckedIsOne:
+        setWidgetNumber(w, readNumber(id, false) == 1);
+        break;
+    case Conversion::Text:
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(SettingConversions::fieldToText(field(id), fieldWidth(id)));
+            markOverlongText(edit, fieldWidth(id));
+        }
+        break;
+    case Conversion::PortText:
+        setWidgetNumber(w, SettingConversions::fieldToText(field(id), fieldWidth(id)).toInt());
+        break;
+    case Conversion::Hundredths:
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(w))
+            spin->setValue(readNumber(id, false) / 100.0);
+        break;
+    case Conversion::Multiple:
+        setWidgetNumber(w, readNumber(id, false) * row.arg);
+        break;
+    case Conversion::Dns:
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(SettingConversions::bytesToDns(field(id) + row.arg));
+        break;
+    case Conversion::DecimalText:
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(QString::number(readNumber(id, false)));
+        break;
+    case Conversion::SwitchedValue: {
+        const int value = readNumber(id, false);
+        // The switch's own rule runs first and presets or clears the spin box.
+        setWidgetNumber(widget(row.partner), value != 0);
+        if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            if (value != 0)
+                spin->setValue(value);
+            else
+                spin->clear();
+        }
+        break;
+    }
+    case Conversion::PollEntry:
+        if (auto* poll = qobject_cast<RXMModbusDeviceWidget*>(w))
+            poll->loadPollEntry(row.arg);
+        break;
+    case Conversion::Editor:
+    case Conversion::ClearField:
+        break;
+    }
+}
+
+void SettingsBinding::storeRow(const Row& row, QWidget* w)
+{
+    const uint16_t id = row.id;
+    switch (row.conversion) {
+    case Conversion::Number:
+    case Conversion::CheckedIsOne:
+        if (const std::optional<int> value = widgetNumber(w))
+            writeNumber(id, *value);
+        break;
+    case Conversion::Bits:
+        if (const std::optional<int> value = widgetNumber(w))
+            writeBits(id, row.arg, *value);
+        break;
+    case Conversion::Text:
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const auto text = SettingConversions::textToField(edit->text(), fieldWidth(id));
+            std::memcpy(field(id), text.bytes.constData(), size_t(text.bytes.size()));
+            markOverlongText(edit, fieldWidth(id));
+        }
+        break;
+    case Conversion::PortText:
+        if (const std::optional<int> value = widgetNumber(w)) {
+            const auto text =
+                SettingConversions::textToField(QString::number(*value), fieldWidth(id));
+            std::memcpy(field(id), text.bytes.constData(), size_t(text.bytes.size()));
+        }
+        break;
+    case Conversion::Hundredths:
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(w))
+            writeNumber(id, qBound(0, SettingConversions::hundredths(spin->value()), 0xFFFF));
+        break;
+    case Conversion::Multiple:
+        if (const std::optional<int> value = widgetNumber(w))
+            writeNumber(id, *value / row.arg);
+        break;
+    case Conversion::Dns:
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            SettingConversions::dnsToBytes(edit->text(), field(id) + row.arg);
+        break;
+    case Conversion::DecimalText:
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const QString normal = SettingConversions::normalisedSlaveId(edit->text());
+            if (normal != edit->text()) {
+                // The edit shows the stored form; that is no new edit to store.
+                const QSignalBlocker blocker(edit);
+                edit->setText(normal);
+            }
+            writeNumber(id, int(qMin<uint>(normal.toUInt(), kMaxSlaveId)));
+        }
+        break;
+    case Conversion::SwitchedValue: {
+        const std::optional<int> on = widgetNumber(widget(row.partner));
+        const std::optional<int> value = widgetNumber(w);
+        if (on && value)
+            writeNumber(id, *on ? *value : 0);
+        break;
+    }
+    case Conversion::PollEntry:
+        if (auto* poll = qobject_cast<RXMModbusDeviceWidget*>(w))
+            poll->storePollEntry(row.arg);
+        break;
+    case Conversion::Editor:
+    case Conversion::ClearField:
+        break;
+    }
+}
+
+// A text the device field cannot hold is stored cut short; the edit says so until it fits.
+void SettingsBinding::markOverlongText(QLineEdit* edit, int fieldWidth)
+{
+    const bool overlong = SettingConversions::utf8Length(edit->text()) >= fieldWidth;
+    const bool wasOverlong = edit->property(kOverlongProperty).toBool();
+    if (!overlong) {
+        if (wasOverlong) {
+            edit->setProperty(kOverlongProperty, false);
+            edit->setPalette(QPalette());
+            edit->setToolTip(QString());
+        }
+        return;
+    }
+    if (!wasOverlong) {
+        edit->setProperty(kOverlongProperty, true);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, kOverlongBackground);
+        edit->setPalette(palette);
+    }
+    // Set each time, so the text follows a language switch.
+    edit->setToolTip(tr("Too long for the device: the field holds %1 bytes of UTF-8 text (a "
+                        "Cyrillic letter takes two bytes). Only the beginning that fits is stored.")
+                         .arg(fieldWidth - 1));
 }

@@ -25,25 +25,38 @@ FirmwareUploadFlow::FirmwareUploadFlow(DeviceExchanger& exchanger, QWidget* dial
 
 bool FirmwareUploadFlow::start(QString& lastPath)
 {
-    if (!exchanger.isConnected()) {
-        const QMessageBox::StandardButton answer = userPrompts().ask(
-            dialogParent, QMessageBox::Question,
-            translated(QT_TRANSLATE_NOOP("MainWindow", "Device not connected")),
-            translated(QT_TRANSLATE_NOOP(
-                "MainWindow",
-                "Device is not connected yet. Upload firmware to device after connection?")),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-        if (answer != QMessageBox::Yes)
-            return false;
-    }
-
+    if (!confirmWhenDisconnected())
+        return false;
     const QString path = userPrompts().openFileName(
         dialogParent, translated(QT_TRANSLATE_NOOP("MainWindow", "Choose firmware file")), lastPath,
         translated(QT_TRANSLATE_NOOP("MainWindow", "Tarn firmware (*.tbf)")));
     if (path.isEmpty())
         return false;
     lastPath = path;
+    return upload(path);
+}
 
+bool FirmwareUploadFlow::startWithFile(const QString& path)
+{
+    return confirmWhenDisconnected() && upload(path);
+}
+
+bool FirmwareUploadFlow::confirmWhenDisconnected()
+{
+    if (exchanger.isConnected())
+        return true;
+    const QMessageBox::StandardButton answer = userPrompts().ask(
+        dialogParent, QMessageBox::Question,
+        translated(QT_TRANSLATE_NOOP("MainWindow", "Device not connected")),
+        translated(QT_TRANSLATE_NOOP(
+            "MainWindow",
+            "Device is not connected yet. Upload firmware to device after connection?")),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    return answer == QMessageBox::Yes;
+}
+
+bool FirmwareUploadFlow::upload(const QString& path)
+{
     // Opened for writing too, as proof that the file is really accessible before the device is
     // sent to its bootloader.
     QFile file(path);
