@@ -176,6 +176,7 @@ void MainWindow::composeDynamicUi()
         new HorizontalScrollArea(inputsWidget, ui->inputsSettingsGroup));
 
     oneWireTable = new OneWireSettingsTable(ui->oneWireGB);
+    oneWireTable->setObjectName(QStringLiteral("oneWireSettingsTable"));
     ui->oneWireGBLayout->addWidget(oneWireTable);
     rules = std::make_unique<EditorRules>(ui, oneWireTable);
     on_ext1WireEnable_stateChanged(0);
