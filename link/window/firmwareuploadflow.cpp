@@ -58,9 +58,9 @@ bool FirmwareUploadFlow::confirmWhenDisconnected()
 bool FirmwareUploadFlow::upload(const QString& path)
 {
     // Opened for writing too, as proof that the file is really accessible before the device is
-    // sent to its bootloader.
+    // sent to its bootloader; a file that has gone meanwhile is not created empty.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         qCDebug(lcFirmwareFlow) << "Error file opening";
         userPrompts().showMessage(dialogParent, QMessageBox::Critical,
                                   translated(QT_TRANSLATE_NOOP("MainWindow", "Error")),

@@ -14,22 +14,28 @@ void RecordingPrompts::showNonModalMessage(QWidget*, QMessageBox::Icon icon, con
 
 QMessageBox::StandardButton RecordingPrompts::ask(QWidget*, QMessageBox::Icon icon,
                                                   const QString& title, const QString& text,
-                                                  QMessageBox::StandardButtons,
-                                                  QMessageBox::StandardButton)
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton)
 {
-    messages.append({icon, title, text, true});
+    messages.append({icon, title, text, true, buttons, defaultButton});
     return answer;
 }
 
-QString RecordingPrompts::openFileName(QWidget*, const QString&, const QString& dir, const QString&)
+QString RecordingPrompts::openFileName(QWidget*, const QString& caption, const QString& dir,
+                                       const QString& filter)
 {
     lastDir = dir;
+    lastCaption = caption;
+    lastFilter = filter;
     return fileName;
 }
 
-QString RecordingPrompts::saveFileName(QWidget*, const QString&, const QString& dir, const QString&)
+QString RecordingPrompts::saveFileName(QWidget*, const QString& caption, const QString& dir,
+                                       const QString& filter)
 {
     lastDir = dir;
+    lastCaption = caption;
+    lastFilter = filter;
     return fileName;
 }
 

@@ -3,8 +3,8 @@
 #include "userprompts.h"
 
 #include <QList>
-#include <functional>
 #include <QString>
+#include <functional>
 
 // Answers the window's dialogs without a person and remembers every message box.
 class RecordingPrompts : public UserPrompts
@@ -16,6 +16,8 @@ public:
         QString title;
         QString text;
         bool modal;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok; // of a question
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -37,6 +39,8 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     QString fileName;
     QString lastDir; // folder the last file dialog started in
+    QString lastCaption;
+    QString lastFilter;
     int dialogResult = 0;
     std::function<int(QDialog*)> dialogHandler; // when set, runs the dialog instead
 };
