@@ -8,7 +8,9 @@
 
 int main(int argc, char* argv[])
 {
+    FirstFrameProbe::phase("main");
     QApplication app(argc, argv);
+    FirstFrameProbe::phase("application");
     QMainWindow window;
     new FirstFrameProbe(&window);
     window.show();

@@ -4,6 +4,10 @@
 
 #include <pthread.h>
 
+namespace {
+constexpr int kQuietLineEndMs = 4000;
+} // namespace
+
 EmulatorThread::EmulatorThread(const EmulatorSetup& setup) : m_setup(setup) {}
 
 EmulatorThread::~EmulatorThread()
@@ -39,6 +43,11 @@ void EmulatorThread::run()
     DeviceEmulator device(m_setup.model);
     device.setPaceBaud(m_setup.baud);
     device.setExpectedFirmwareSize(m_setup.expectedFirmwareSize);
+    // With the size known, the end of a reception is its size. The quiet-line end (100 ms by
+    // default) would otherwise end a chunked upload early whenever this shared machine holds the
+    // configurator back that long between two chunks.
+    if (m_setup.expectedFirmwareSize > 0)
+        device.setFirmwareIdleGap(kQuietLineEndMs);
     m_started = device.start();
     ::pthread_getcpuclockid(::pthread_self(), &m_clock);
     m_path = device.slavePath();

@@ -40,11 +40,17 @@ def main():
         out.append(f"Load average (1 min) before the runs: median {statistics.median(loads):.2f}, "
                    f"max {max(loads):.2f}, {len(loads)} runs")
 
+    if med("machine.stalls_over_20ms_per_10s") is not None:
+        out.append(f"Machine stalls (10 s of 1 ms sleeps): median {med('machine.stalls_over_20ms_per_10s'):.0f} "
+                   f"over 20 ms, longest median {med('machine.longest_stall_ms'):.0f} ms, max "
+                   f"{max(samples['machine.longest_stall_ms']):.0f} ms")
+
     if med("read.33.settings.exchanger_ms") is not None:
         out.append("\n1. Reads against the wire (115 200 baud; 9 600 for model 36). Medians.")
         out.append("   floor = bytes both ways x 10 bits / baud; s&w = the stop-and-wait client, i.e. "
                    "floor + the emulator's turnaround;")
-        out.append("   link/s&w = median of the ratios of samples taken in turn; target: link/s&w <= 1.05")
+        out.append("   link/s&w = median of the ratios of samples taken in turn (best of n: fastest link "
+                   "sample over fastest s&w sample); target: link/s&w <= 1.05")
         out.append(f"   {'model':>5} {'read':8} {'req':>4} {'bytes':>6} {'floor ms':>9} "
                    f"{'turn us':>8} {'s&w ms':>8} {'link ms':>8} {'link/flr':>8} "
                    f"{'link/s&w':>8}  target")
@@ -58,7 +64,8 @@ def main():
                            f"{floor:>9.1f} {med(p + 'turnaround_us'):>8.0f} {sw:>8.1f} {link:>8.1f} "
                            f"{link / floor:>8.3f} {med(p + 'exchanger_vs_stopwait'):>8.3f}  "
                            f"{verdict(med(p + 'exchanger_vs_stopwait') <= 1.05)}"
-                           f"  (n={count(p + 'exchanger_ms')})")
+                           f"  (n={count(p + 'exchanger_ms')}, best of n: "
+                           f"{min(samples[p + 'exchanger_ms']) / min(samples[p + 'stopwait_ms']):.3f})")
 
     if med("overhead.exchanger.round_trips_per_s") is not None:
         out.append("\n2. Link overhead, unpaced pseudo-terminal (model 33 settings reads). Medians.")
@@ -112,13 +119,22 @@ def main():
             out.append(f"   {platform:9} bare {bare_f:7.1f} ms {bare_m:6.1f} MiB | {name:17} "
                        f"{f:7.1f} ms {m:6.1f} MiB | ratio {f / bare_f:5.2f}x time "
                        f"{m / bare_m:5.2f}x memory{targets}")
-        for platform in ("xcb", "offscreen"):
-            phases = [(k.split(".")[-1][:-3], statistics.median(v)) for k, v in samples.items()
-                      if k.startswith(f"startup.window.{platform}.phase.")]
-            if phases:
-                steps = ", ".join(f"{name} {ms:.1f}" for name, ms in sorted(phases, key=lambda x: x[1]))
-                out.append(f"   tarn-bench-window on {platform}, steps ended at (ms): {steps}, "
-                           f"first frame {startup('window', platform, 'first_frame_ms'):.1f}")
+        for label in ("bare", "window"):
+            for platform in ("xcb", "offscreen"):
+                phases = [(k.split(".")[-1][:-3], statistics.median(v)) for k, v in samples.items()
+                          if k.startswith(f"startup.{label}.{platform}.phase.")]
+                if phases:
+                    steps = ", ".join(f"{name} {ms:.1f}"
+                                      for name, ms in sorted(phases, key=lambda x: x[1]))
+                    out.append(f"   tarn-bench-{label} on {platform}, steps ended at (ms): {steps}, "
+                               f"first frame {startup(label, platform, 'first_frame_ms'):.1f}")
+        pages = sorted({k.split(".")[1] for k in samples if k.startswith("pages.")})
+        if pages:
+            out.append("   pages (offscreen): " + ", ".join(
+                f"{page} {med(f'pages.{page}.widgets'):.0f} widgets"
+                + (f" {med(f'pages.{page}.first_paint_ms'):.1f} ms first paint"
+                   if med(f'pages.{page}.first_paint_ms') is not None else "")
+                for page in pages))
 
     idle = [("DeviceExchanger + 2 s poll (configurator thread)", "idle.link.cpu_percent"),
             ("  its emulator thread, apart", "idle.link.emulator_cpu_percent"),

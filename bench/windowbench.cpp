@@ -3,18 +3,17 @@
 //
 //   --quit-after-frame   quit once the first frame is out (for callgrind)
 //   --pages              after the first frame, show each page of the window in turn and print
-//                        "page NAME WIDGETS MS": its widget count and the time to lay it out and
-//                        paint it, to see which pages cost most
+//                        its widget count and the time to lay it out and paint it the first
+//                        time, as figures, to see which pages cost most
 
 #include "appstyle.h"
 #include "benchclock.h"
+#include "figures.h"
 #include "firstframeprobe.h"
 #include "mainwindow.h"
 
 #include <QApplication>
 #include <QTabWidget>
-
-#include <cstdio>
 
 namespace {
 
@@ -29,11 +28,13 @@ void measurePages(QWidget* window)
         tabs->setCurrentIndex(i);
         window->repaint();
         const double ms = double(BenchClock::monotonicNs() - start) / 1e6;
-        std::printf("page %s %d %.3f\n", qPrintable(page->objectName()),
-                    int(page->findChildren<QWidget*>().size()), ms);
+        const QString name = QStringLiteral("pages.") + page->objectName();
+        Figures::print(name + QStringLiteral(".widgets"), page->findChildren<QWidget*>().size(),
+                       "widgets");
+        Figures::print(name + QStringLiteral(".first_paint_ms"), ms, "ms");
     }
-    std::printf("page all %d 0\n", int(window->findChildren<QWidget*>().size()));
-    std::fflush(stdout);
+    Figures::print(QStringLiteral("pages.window.widgets"), window->findChildren<QWidget*>().size(),
+                   "widgets");
 }
 
 } // namespace
