@@ -64,7 +64,7 @@ QString deviceSelectorName(uint8_t code)
     if (!info)
         return {};
     if (code == WQ)
-        return QCoreApplication::translate("MainWindow", "WQ-1/WQ-2");
+        return tarnPrefix() + QCoreApplication::translate("MainWindow", "WQ-1/WQ-2");
     return tarnPrefix() + QLatin1String(info->selectorModel);
 }
 

@@ -212,7 +212,7 @@ private slots:
         QTest::newRow("61") << 61 << "Tarn RX-A r2" << "Tarn RX-A v2";
         QTest::newRow("63") << 63 << "Tarn RX-C r2" << "Tarn RX-C v2";
         QTest::newRow("56") << 56 << "Tarn RX-C GSM" << "Tarn RX-C GSM";
-        QTest::newRow("36") << 36 << "WQ-1/WQ-2" << "Kelda Tarn WMX";
+        QTest::newRow("36") << 36 << "Tarn WQ-1/WQ-2" << "Kelda Tarn WMX";
         QTest::newRow("30") << 30 << "" << "";
     }
 
