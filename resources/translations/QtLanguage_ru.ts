@@ -5,13 +5,13 @@
     <name>DeviceExchanger</name>
     <message>
         <location filename="../../link/deviceexchanger.cpp" line="+172"/>
-        <location line="+399"/>
+        <location line="+412"/>
         <location filename="../../link/firmwareupload.cpp" line="+156"/>
         <source>Connection with device is lost</source>
         <translation>Связь с устройством потеряна</translation>
     </message>
     <message>
-        <location line="-333"/>
+        <location line="-346"/>
         <source>Can&apos;t save settings, device isn&apos;t connected</source>
         <translation>Невозможно записать настройки: устройство не подключено</translation>
     </message>
@@ -21,12 +21,12 @@
         <translation>Устройство найдено, но порт занят</translation>
     </message>
     <message>
-        <location line="+215"/>
+        <location line="+222"/>
         <source>Device settings received</source>
         <translation>Настройки устройства считаны</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+91"/>
         <source>Connection error</source>
         <translation>Ошибка подключения</translation>
     </message>
@@ -89,6 +89,19 @@
         <location line="+3"/>
         <source>Exceed number of attempts</source>
         <translation>Превышено число попыток</translation>
+    </message>
+</context>
+<context>
+    <name>DialogWithTextEdit</name>
+    <message>
+        <location filename="../../ui/dialogwithtextedit.ui" line="+14"/>
+        <source>JSON with current settings</source>
+        <translation>Текущие настройки в формате JSON</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Copy</source>
+        <translation>Копировать</translation>
     </message>
 </context>
 <context>
@@ -485,19 +498,19 @@ than:</source>
     </message>
     <message>
         <location line="-269"/>
-        <location line="+1206"/>
+        <location line="+1202"/>
         <location line="+78"/>
         <source>ModBus settings</source>
         <translation>Настройки ModBus</translation>
     </message>
     <message>
-        <location line="-1278"/>
-        <location line="+1379"/>
+        <location line="-1274"/>
+        <location line="+1375"/>
         <source>1-Wire settings</source>
         <translation>Настройки 1-Wire</translation>
     </message>
     <message>
-        <location line="-1425"/>
+        <location line="-1421"/>
         <source> Language: </source>
         <translation> Язык: </translation>
     </message>
@@ -589,7 +602,7 @@ than:</source>
     </message>
     <message>
         <location line="+10"/>
-        <location line="+260"/>
+        <location line="+256"/>
         <source>Mode:</source>
         <translation>Режим:</translation>
     </message>
@@ -625,12 +638,12 @@ than:</source>
         <location line="-7"/>
         <location line="+447"/>
         <location line="+157"/>
-        <location line="+1256"/>
+        <location line="+1259"/>
         <source>Password:</source>
         <translation>Пароль:</translation>
     </message>
     <message>
-        <location line="-1850"/>
+        <location line="-1853"/>
         <source>IP protocol:</source>
         <translation>IP-протокол:</translation>
     </message>
@@ -803,12 +816,12 @@ than:</source>
     <message>
         <location line="+49"/>
         <location line="+157"/>
-        <location line="+1252"/>
+        <location line="+1255"/>
         <source>Show password</source>
         <translation>Показать пароль</translation>
     </message>
     <message>
-        <location line="-1389"/>
+        <location line="-1392"/>
         <source>QoS:</source>
         <translation>QoS:</translation>
     </message>
@@ -1023,20 +1036,20 @@ than:</source>
     </message>
     <message>
         <location line="+17"/>
-        <location line="+90"/>
+        <location line="+93"/>
         <location line="+804"/>
         <source>Device output</source>
         <translation>Вывод устройства</translation>
     </message>
     <message>
-        <location line="-885"/>
-        <location line="+90"/>
+        <location line="-888"/>
+        <location line="+93"/>
         <location line="+804"/>
         <source>Debug output of the connected device</source>
         <translation>Отладочный вывод подключённого устройства</translation>
     </message>
     <message>
-        <location line="-866"/>
+        <location line="-869"/>
         <source>1-Wire</source>
         <translation>1-Wire</translation>
     </message>
@@ -1069,6 +1082,11 @@ than:</source>
         <location line="+3"/>
         <source>Delete all sensors</source>
         <translation>Удалить все датчики</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Threshold settings...</source>
+        <translation>Настройка порогов...</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -1499,22 +1517,23 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Сбор данных выполняется ровно в указанный час по Гринвичу (GMT)</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow.cpp" line="+323"/>
+        <location filename="../../ui/mainwindow.cpp" line="+343"/>
         <source>Information</source>
         <translation>Информация</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location filename="../../link/window/firmwareuploadflow.cpp" line="+66"/>
+        <location filename="../../ui/mainwindow.cpp" line="+5"/>
         <location line="+5"/>
         <location line="+9"/>
+        <location filename="../../ui/settingsfileflow.cpp" line="+58"/>
         <location filename="../../ui/state/commandpanel.cpp" line="+112"/>
         <location line="+92"/>
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="+53"/>
         <source>Error</source>
         <translation>Ошибка</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../../ui/mainwindow.cpp" line="+1"/>
         <source>No settings specified. Read the settings before saving!</source>
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
@@ -1529,79 +1548,79 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>:/icons/Tarn_logo_ru.png</translation>
     </message>
     <message>
-        <location filename="../../ui/selectorlists.cpp" line="+47"/>
         <location filename="../../model/periodcodes.cpp" line="+20"/>
+        <location filename="../../ui/selectorlists.cpp" line="+47"/>
         <source>5 minutes</source>
         <translation>5 минут</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>15 minutes</source>
         <translation>15 минут</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>30 minutes</source>
         <translation>30 минут</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>1 hour</source>
         <translation>1 час</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+3"/>
         <source>2 hour</source>
         <translation>2 часа</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>3 hour</source>
         <translation>3 часа</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>4 hour</source>
         <translation>4 часа</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+3"/>
         <source>6 hours</source>
         <translation>6 часов</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>12 hours</source>
         <translation>12 часов</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>24 hours</source>
         <translation>24 часа</translation>
     </message>
     <message>
-        <location line="+12"/>
-        <location filename="../../model/periodcodes.cpp" line="+79"/>
+        <location line="+79"/>
+        <location filename="../../ui/selectorlists.cpp" line="+12"/>
         <source>days of the month</source>
         <translation>числа месяца</translation>
     </message>
     <message>
-        <location line="+11"/>
-        <location filename="../../model/periodcodes.cpp" line="+1"/>
+        <location line="+1"/>
+        <location filename="../../ui/selectorlists.cpp" line="+11"/>
         <source>day of the month</source>
         <translation>число месяца</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location filename="../../ui/selectorlists.cpp" line="+25"/>
         <source>ms</source>
         <translation>мс</translation>
     </message>
@@ -1668,23 +1687,39 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Сбор данных</translation>
     </message>
     <message>
+        <location filename="../../ui/settingsfileflow.cpp" line="-46"/>
+        <source>Choose file to save</source>
+        <translation>Выберите файл для сохранения</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Choose file to load</source>
+        <translation>Выберите файл для загрузки</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <location filename="../../ui/state/commandpanel.cpp" line="-100"/>
         <source>Warning</source>
         <translation>Внимание</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
+        <source>The settings from the file belong to another device, are you sure you want to load them?</source>
+        <translation>Настройки в файле относятся к другому устройству. Вы уверены, что хотите их загрузить?</translation>
+    </message>
+    <message>
+        <location filename="../../ui/state/commandpanel.cpp" line="+2"/>
         <source>Are you sure you want to clear the black box?</source>
         <translation>Вы действительно хотите очистить чёрный ящик?</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="-22"/>
+        <location filename="../../link/window/firmwareuploadflow.cpp" line="-16"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+7"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+17"/>
         <source>Password required</source>
         <translation>Введите пароль</translation>
     </message>
@@ -1838,7 +1873,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Устройство ещё не подключено. Загрузить прошивку в устройство после подключения?</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="-20"/>
         <source>Choose firmware file</source>
         <translation>Выберите файл прошивки</translation>
     </message>
@@ -1848,7 +1883,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Прошивка Tarn (*.tbf)</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+35"/>
         <source>Can&apos;t open file</source>
         <translation>Не удаётся открыть файл</translation>
     </message>
@@ -2059,6 +2094,14 @@ When checking the checkbox, the communication session will be made within a day 
         <location line="+13"/>
         <source>Serial number:</source>
         <translation>Серийный номер:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBinding</name>
+    <message>
+        <location filename="../../ui/settingsbinding.cpp" line="+470"/>
+        <source>Too long for the device: the field holds %1 bytes of UTF-8 text (a Cyrillic letter takes two bytes). Only the beginning that fits is stored.</source>
+        <translation>Слишком длинный текст для устройства: поле вмещает %1 байт текста в UTF-8 (кириллическая буква занимает два байта). Будет сохранено только начало, которое помещается.</translation>
     </message>
 </context>
 <context>
