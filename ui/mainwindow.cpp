@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTextCodec>
 #include <QTimer>
@@ -417,6 +418,7 @@ void MainWindow::SetDevice()
 
 void MainWindow::ChangeLanguage(QString lang)
 {
+    const QScopedValueRollback<bool> relayout(layoutInProgress, true);
     translation.setRussian(lang.toLower().contains(QLatin1String("russian")));
     ui->retranslateUi(this);
     ScheduleEditor::translate(transmitScheduleUi, true);
@@ -429,6 +431,7 @@ void MainWindow::ChangeLanguage(QString lang)
 
 void MainWindow::ChangeDeviceType()
 {
+    const QScopedValueRollback<bool> relayout(layoutInProgress, true);
     currentDeviceType = uint8_t(ui->DeviceModel->currentData().toInt());
     qCDebug(lcUi) << "Current device" << currentDeviceType << "changed:" << deviceChanged;
     fillSelectors();
@@ -442,6 +445,7 @@ void MainWindow::ChangeDeviceType()
 
 void MainWindow::fillSelectors()
 {
+    const QScopedValueRollback<bool> relayout(layoutInProgress, true);
     const int page = ui->tabWidget->currentIndex();
     widgetsReady = false;
 
@@ -488,7 +492,9 @@ void MainWindow::ChangeFrontendSettings()
 
 void MainWindow::ChangeBackendSettings()
 {
-    if (!widgetsReady)
+    // A relayout only shows the image again; values an editor cannot show (a polling period
+    // of 0, say) must not be written back clamped.
+    if (!widgetsReady || layoutInProgress)
         return;
     qCDebug(lcUi) << "change settings";
     binding.store(currentDeviceType);

@@ -152,6 +152,7 @@ private:
     AppTranslation translation;
     bool connected = false;
     bool widgetsReady = false;
+    bool layoutInProgress = false; // model or language relayout: editors are refilled, not edited
     bool settingsLoaded = false;
     bool deviceChanged = false;
     bool pinAccepted = false;

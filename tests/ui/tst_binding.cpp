@@ -123,6 +123,19 @@ struct Sample
     std::function<bool()> shown;
 };
 
+// Device settings whose bytes differ from an earlier copy of the image.
+QStringList changedSettings(const QByteArray& earlier)
+{
+    QStringList changed;
+    const auto* image = reinterpret_cast<const uint8_t*>(&settingsImage);
+    for (int row = 0; row < kDeviceSettingRowCount; ++row) {
+        const int offset = int(settingFieldAt(row) - image);
+        if (earlier.mid(offset, settingSizeAt(row)) != settingBytes(row))
+            changed.append(QString::number(settingIdAt(row)));
+    }
+    return changed;
+}
+
 } // namespace
 
 class TestBinding : public QObject
@@ -166,6 +179,8 @@ private slots:
     void warmUpFollowsTheModel();
     void oneWirePollingFollowsTheThresholds();
     void loadingWritesNothingBack();
+    void relayoutWritesNothingBack_data();
+    void relayoutWritesNothingBack();
 
 private:
     Sample sampleFor(const Row& row);
@@ -861,9 +876,32 @@ void TestBinding::loadingWritesNothingBack()
     const QByteArray before(reinterpret_cast<const char*>(&settingsImage), sizeof(settingsImage));
     window()->ChangeFrontendSettings();
     QVERIFY(window()->areWidgetsReady());
-    const QByteArray after(reinterpret_cast<const char*>(&settingsImage), sizeof(settingsImage));
-    QCOMPARE(after.toHex(' '), before.toHex(' '));
+    QCOMPARE(changedSettings(before).join(QLatin1Char(',')), QString());
     QCOMPARE(fixture->find<QLineEdit>("MQTTTopicName")->text(), QStringLiteral("new/topic"));
+}
+
+void TestBinding::relayoutWritesNothingBack_data()
+{
+    QTest::addColumn<int>("model");
+    for (EDeviceType model : allDeviceTypes())
+        QTest::newRow(qPrintable(deviceModelPart(model).isEmpty() ? QStringLiteral("WQ")
+                                                                  : deviceModelPart(model)))
+            << int(model);
+}
+
+// A relayout (another model, another language) reloads the editors; values they cannot show, such
+// as a polling period of 0, must stay in the image as they are.
+void TestBinding::relayoutWritesNothingBack()
+{
+    QFETCH(int, model);
+    settingsImage.oneWirePollPeriod = 0;
+    settingsImage.modbusWarmUp = 0;
+    settingsImage.pulseFilter1[0] = 0;
+    settingsImage.transmitPeriod = 30;
+    const QByteArray before(reinterpret_cast<const char*>(&settingsImage), sizeof(settingsImage));
+    fixture->selectModel(uint8_t(model));
+    fixture->selectLanguage(QStringLiteral("English"));
+    QCOMPARE(changedSettings(before).join(QLatin1Char(',')), QString());
 }
 
 QTEST_MAIN(TestBinding)
