@@ -11,7 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+#define TARN_REPLAY_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARN_REPLAY_ASAN
+#endif
+#endif
+
+#if !defined(TARN_REPLAY_ASAN)
 // libFuzzer stops an input that asks for an outrageous allocation (-malloc_limit_mb); the replay
 // does the same, so that such an input stays a failing case here too. Sanitizer builds keep
 // their own allocator.
