@@ -55,18 +55,24 @@ bool FirmwareBench::run()
     if (!file.open() || file.write(m_image) != m_image.size() || !file.flush())
         return false;
 
-    int64_t exchangerNs = 0;
-    int64_t floorNs = 0;
-    if (!timeExchanger(emulator, file.fileName(), exchangerNs) ||
-        !timeStopAndWait(emulator, floorNs))
+    Times link;
+    Times floor;
+    if (!timeExchanger(emulator, file.fileName(), link) || !timeStopAndWait(emulator, floor))
         return false;
+    const double exchangerNs = double(link.doneNs);
+    const double floorNs = double(floor.doneNs);
 
     const QString prefix = QStringLiteral("firmware.%1.").arg(m_model);
     Figures::print(prefix + QStringLiteral("bytes"), m_image.size(), "bytes");
     Figures::print(prefix + QStringLiteral("exchanger_ms"), exchangerNs / 1e6, "ms");
     Figures::print(prefix + QStringLiteral("stopwait_ms"), floorNs / 1e6, "ms");
-    Figures::print(prefix + QStringLiteral("exchanger_vs_stopwait"),
-                   double(exchangerNs) / double(floorNs), "x");
+    Figures::print(prefix + QStringLiteral("exchanger_vs_stopwait"), exchangerNs / floorNs, "x");
+    if (m_model != WQ) {
+        Figures::print(prefix + QStringLiteral("exchanger_written_ms"), link.writtenNs / 1e6, "ms");
+        Figures::print(prefix + QStringLiteral("stopwait_written_ms"), floor.writtenNs / 1e6, "ms");
+        Figures::print(prefix + QStringLiteral("written_exchanger_vs_stopwait"),
+                       double(link.writtenNs) / double(floor.writtenNs), "x");
+    }
     if (m_baud > 0) {
         Figures::print(prefix + QStringLiteral("floor_ms"), wireFloorMs(), "ms");
         Figures::print(prefix + QStringLiteral("exchanger_vs_floor"),
@@ -75,7 +81,7 @@ bool FirmwareBench::run()
     return true;
 }
 
-bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file, int64_t& elapsedNs)
+bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file, Times& times)
 {
     linkTimings().reconnectDelay = kReconnectDelayMs;
     ExchangerSession session;
@@ -84,6 +90,7 @@ bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file,
     DeviceExchanger& link = session.link();
     int64_t reopened = -1;
     int64_t greeted = -1;
+    int64_t written = -1;
     int64_t done = -1;
     QEventLoop loop;
     // The first bytes after the port is open again are the bootloader's greeting; this runs right
@@ -94,6 +101,12 @@ bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file,
     QObject::connect(port, &QSerialPort::readyRead, &loop, [&] {
         if (reopened >= 0 && greeted < 0)
             greeted = BenchClock::monotonicNs();
+    });
+    // Nothing else is written during the upload: the last write after the greeting is the end of
+    // the image.
+    QObject::connect(port, &QSerialPort::bytesWritten, &loop, [&] {
+        if (greeted >= 0)
+            written = BenchClock::monotonicNs();
     });
     QObject::connect(&link, &DeviceExchanger::FWUpdPercent, &loop, [&](int percent) {
         if (percent == -1 && reopened < 0) {
@@ -111,15 +124,16 @@ bool FirmwareBench::timeExchanger(EmulatorThread& emulator, const QString& file,
     if (m_model == WQ)
         link.LoadState();
     loop.exec();
-    if (greeted < 0 || done < 0) {
+    if (greeted < 0 || written < 0 || done < 0) {
         Figures::note(QStringLiteral("link: upload did not complete"));
         return false;
     }
-    elapsedNs = done - greeted;
+    times.doneNs = done - greeted;
+    times.writtenNs = written - greeted;
     return true;
 }
 
-bool FirmwareBench::timeStopAndWait(EmulatorThread& emulator, int64_t& elapsedNs)
+bool FirmwareBench::timeStopAndWait(EmulatorThread& emulator, Times& times)
 {
     StopAndWaitClient client;
     if (!client.open(emulator.slavePath()) || !client.command(SI_CMD_FW_UPDATE) ||
@@ -134,9 +148,11 @@ bool FirmwareBench::timeStopAndWait(EmulatorThread& emulator, int64_t& elapsedNs
         return false;
     }
     const int64_t start = BenchClock::monotonicNs();
+    int64_t written = start;
     const bool uploaded = m_model == WQ ? client.uploadChunked(m_image, kStepTimeoutMs)
-                                        : client.uploadWhole(m_image, kStepTimeoutMs);
-    elapsedNs = BenchClock::monotonicNs() - start;
+                                        : client.uploadWhole(m_image, kStepTimeoutMs, written);
+    times.doneNs = BenchClock::monotonicNs() - start;
+    times.writtenNs = written - start;
     return uploaded;
 }
 

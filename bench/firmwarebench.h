@@ -16,8 +16,16 @@ public:
     bool run();
 
 private:
-    bool timeExchanger(EmulatorThread& emulator, const QString& file, int64_t& elapsedNs);
-    bool timeStopAndWait(EmulatorThread& emulator, int64_t& elapsedNs);
+    // Times from the greeting: until the last byte is handed to the line, and until the
+    // bootloader's final report (which, for a whole file, includes its flash writing).
+    struct Times
+    {
+        int64_t writtenNs = 0;
+        int64_t doneNs = 0;
+    };
+
+    bool timeExchanger(EmulatorThread& emulator, const QString& file, Times& times);
+    bool timeStopAndWait(EmulatorThread& emulator, Times& times);
     double wireFloorMs() const;
 
     uint8_t m_model;

@@ -84,9 +84,16 @@ def main():
     if med(p + "exchanger_ms") is not None:
         link, sw = med(p + "exchanger_ms"), med(p + "stopwait_ms")
         ratio = med(p + "exchanger_vs_stopwait")
-        out_fw.append(f"   whole file, unpaced, {med(p + 'bytes') / 1024:.0f} KiB: link {link:.1f} ms, "
-                      f"stop-and-wait {sw:.1f} ms, link / stop-and-wait {ratio:.3f}  "
+        out_fw.append(f"   whole file, unpaced, {med(p + 'bytes') / 1024:.0f} KiB, to the final state: link "
+                      f"{link:.1f} ms, stop-and-wait {sw:.1f} ms, link / stop-and-wait {ratio:.3f}  "
                       f"target <= 1.10: {verdict(ratio <= 1.10)} (n={count(p + 'exchanger_ms')})")
+        if med(p + "written_exchanger_vs_stopwait") is not None:
+            ratio = med(p + "written_exchanger_vs_stopwait")
+            out_fw.append(f"   whole file, unpaced, until handed to the line: link "
+                          f"{med(p + 'exchanger_written_ms'):.2f} ms, stop-and-wait "
+                          f"{med(p + 'stopwait_written_ms'):.2f} ms, link / stop-and-wait {ratio:.2f}  "
+                          f"target <= 1.10: {verdict(ratio <= 1.10)} "
+                          f"(n={count(p + 'exchanger_written_ms')})")
     p = "firmware.36."
     if med(p + "exchanger_ms") is not None:
         link, sw, floor = med(p + "exchanger_ms"), med(p + "stopwait_ms"), med(p + "floor_ms")

@@ -1,5 +1,6 @@
 #include "stopandwaitclient.h"
 
+#include "benchclock.h"
 #include "crc16.h"
 
 #include <cerrno>
@@ -206,10 +207,11 @@ int StopAndWaitClient::firmwareState(int timeoutMs)
     }
 }
 
-bool StopAndWaitClient::uploadWhole(const QByteArray& image, int timeoutMs)
+bool StopAndWaitClient::uploadWhole(const QByteArray& image, int timeoutMs, int64_t& written)
 {
     if (!writeAll(image.constData(), image.size()))
         return false;
+    written = BenchClock::monotonicNs();
     for (;;) {
         const int state = firmwareState(timeoutMs);
         if (state != 0)

@@ -26,8 +26,9 @@ public:
     bool waitForText(const QByteArray& text, int timeoutMs);
 
     // Uploads to a bootloader that has greeted: the whole image in one write, or in the chunks it
-    // asks for with the line's echo skipped. True when the bootloader reports success.
-    bool uploadWhole(const QByteArray& image, int timeoutMs);
+    // asks for with the line's echo skipped. True when the bootloader reports success. `written`
+    // gets the monotonic time the last byte was handed to the line.
+    bool uploadWhole(const QByteArray& image, int timeoutMs, int64_t& written);
     bool uploadChunked(const QByteArray& image, int timeoutMs);
 
     // Bytes of the device's packets this client has read, for the wire tally.
