@@ -422,7 +422,7 @@ than:</source>
 <context>
     <name>InspectionDateDialog</name>
     <message>
-        <location filename="../../ui/state/inspectiondatedialog.cpp" line="+10"/>
+        <location filename="../../ui/state/meterdatedialog.cpp" line="+10"/>
         <source>Change inspection date</source>
         <translation>Изменение даты поверки</translation>
     </message>

@@ -1,5 +1,5 @@
 #include "firmwareupdwindow.h"
-#include "inspectiondatedialog.h"
+#include "meterdatedialog.h"
 #include "serialnumberdialog.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "commandpanel.h"
 
 #include "deviceexchanger.h"
-#include "inspectiondatedialog.h"
+#include "meterdatedialog.h"
 #include "serialnumberdialog.h"
 #include "settingsimage.h"
 #include "stateformatter.h"

@@ -1,4 +1,4 @@
-#include "inspectiondatedialog.h"
+#include "meterdatedialog.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>
