@@ -13,24 +13,21 @@
 #include <QSignalBlocker>
 #include <QTextCodec>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 using namespace LinkBytes;
 
 namespace {
 
-constexpr uint16_t kDeviceTypeId = 1007;
-constexpr uint16_t kDeviceTimeId = 1008;
-constexpr uint16_t kImeiId = 1064;
 constexpr int kMaxRetransmissions = 3;
 constexpr qint32 kUsbBaudRate = QSerialPort::Baud115200;
 constexpr qint32 kWaterMeterBaudRate = QSerialPort::Baud9600;
 
 // Settings the water-meter model reads before the end marker of loadImportantSettings.
-const uint16_t kImportantWaterMeterIds[] = {1064, 1065, 66, 67, 68, 126, 127};
+const SettingId::Id kImportantWaterMeterIds[] = {
+    SettingId::imei,      SettingId::iccid,    SettingId::mqttServer, SettingId::mqttPort,
+    SettingId::mqttTopic, SettingId::mqttUser, SettingId::mqttPassword};
 
 // Smallest payload each interpreted reply needs; shorter ones are ignored instead of read past.
 struct MinimumPayload
@@ -62,18 +59,15 @@ bool hasPayloadFor(uint8_t type, const QByteArray& packet, int length)
     return type != ParamValue || 7 + uint8_t(packet[10]) <= length;
 }
 
-// Settings that hold passwords (MQTT, APN, settings MQTT): their values never reach the log.
-const uint16_t kSecretSettingIds[] = {127, 76, 241};
-
 // A received packet as the log shows it: from the value of a secret setting on, bytes are masked.
 QByteArray loggable(const QByteArray& packet, uint8_t type)
 {
     constexpr int kValueOffset = 11;
     if (type != ParamValue || packet.size() <= kValueOffset)
         return packet;
-    const uint16_t id = le16At(packet, 8);
-    if (std::find(std::begin(kSecretSettingIds), std::end(kSecretSettingIds), id) ==
-        std::end(kSecretSettingIds))
+    // Passwords never reach the log.
+    const SettingInfo* setting = findSetting(le16At(packet, 8));
+    if (!setting || !setting->secret)
         return packet;
     return packet.left(kValueOffset) + QByteArray(packet.size() - kValueOffset, '*');
 }
@@ -212,7 +206,7 @@ void DeviceExchanger::LoadStateIMEI()
     linkLog("Load state IMEI");
     if (!requests.isEmpty())
         return;
-    appendRequest(kImeiId, KindGetParam);
+    appendRequest(SettingId::imei, KindGetParam);
     appendRequest(StateReadEnd, KindGetParam);
     if (currentDeviceType == WQ)
         appendRequest(SI_CMD_WMX_AFTER_STATE, KindCommand);
@@ -335,7 +329,7 @@ void DeviceExchanger::SetDevTime()
     settingsImage.deviceTime = uint32_t(QDateTime::currentSecsSinceEpoch());
     if (!firmwareFile.isEmpty())
         return;
-    appendRequest(kDeviceTimeId, KindSetParam);
+    appendRequest(SettingId::deviceTime, KindSetParam);
     if (isIdle())
         sendHead();
 }
@@ -473,17 +467,17 @@ void DeviceExchanger::handleParamValue(const QByteArray& packet)
 {
     const uint16_t id = le16At(packet, 8);
     const uint8_t width = uint8_t(packet[10]);
-    const int row = settingIndexOf(id);
+    const SettingInfo* setting = findSetting(id);
 
     // An ID the table does not know has no field to take the value; storing it in the table's
     // first row would overwrite an unrelated setting.
-    if (settingIdAt(row) != id) {
+    if (!setting) {
         linkLog("Unknown setting id, value dropped:", id);
         if (!requests.isEmpty())
             removeHead();
-    } else if (width == settingSizeAt(row)) {
-        std::memcpy(settingFieldAt(row), packet.constData() + 11, width);
-        if (id == kDeviceTypeId) {
+    } else if (width == setting->width) {
+        std::memcpy(setting->field(), packet.constData() + 11, width);
+        if (id == SettingId::deviceTypeParam) {
             currentDeviceType = settingsImage.deviceTypeParam;
             connected = true;
             linkLog("Device connected");
@@ -590,7 +584,7 @@ void DeviceExchanger::GetDevType()
     deviceTypeTimer->stop();
     clearQueue();
     SetDevTime();
-    appendRequest(kDeviceTypeId, KindGetParam);
+    appendRequest(SettingId::deviceTypeParam, KindGetParam);
     if (isIdle())
         sendHead();
 }

@@ -25,7 +25,8 @@ QByteArray counterPayload(uint32_t& packetCounter)
 
 QByteArray setParamPacket(uint16_t id, uint32_t& packetCounter)
 {
-    // An ID missing from the table falls back to the table's first row.
+    // An ID missing from the table falls back to the table's first row, as the device protocol
+    // defines; the window and tarnctl only ever write named settings.
     const int row = settingIndexOf(id);
     QByteArray payload = counterPayload(packetCounter);
     appendLe16(payload, id);

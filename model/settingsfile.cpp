@@ -18,16 +18,6 @@ namespace {
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_6;
 constexpr int kRecordHeaderSize = 3;
 
-// Row of a setting ID, or -1; unlike settingIndexOf() an unknown ID is not mapped to row 0.
-int findRow(uint16_t id)
-{
-    for (int row = 0; settingIdAt(row) != 0; ++row) {
-        if (settingIdAt(row) == id)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 QByteArray encode(uint8_t model, const QByteArray& block)
@@ -131,20 +121,20 @@ ApplySummary applySettingsRecords(const QByteArray& block)
             ++summary.skipped;
             continue;
         }
-        const int row = findRow(id);
-        if (row < 0) {
+        const SettingInfo* setting = findSetting(id);
+        if (!setting) {
             qCDebug(lcModel) << "Setting with id =" << id << "not found in table!";
             ++summary.skipped;
             continue;
         }
         // A width that differs from the field would write past it or leave half a value.
-        if (width != settingSizeAt(row)) {
+        if (width != setting->width) {
             qCDebug(lcModel) << "Wrong setting size, can't load it! id =" << id << "size" << width
-                             << "expected" << settingSizeAt(row);
+                             << "expected" << setting->width;
             ++summary.skipped;
             continue;
         }
-        std::memcpy(settingFieldAt(row), value, size_t(width));
+        std::memcpy(setting->field(), value, size_t(width));
         qCDebug(lcModel) << "Settings readed:" << id;
         ++summary.applied;
     }

@@ -12,187 +12,6 @@ uint8_t currentDeviceType = 0;
 
 namespace {
 
-struct SettingRow
-{
-    uint16_t id;
-    uint16_t offset;
-    uint8_t width;
-    uint8_t group;
-};
-
-#define ROW(id, field, group)                                                                      \
-    {                                                                                              \
-        id, uint16_t(offsetof(SettingsImage, field)),                                              \
-            uint8_t(sizeof(static_cast<SettingsImage*>(nullptr)->field)), group                    \
-    }
-#define DEV(id, field) ROW(id, field, DeviceSettingGroup)
-#define STA(id, field) ROW(id, field, StateGroup)
-
-const SettingRow kSettingRows[kSettingRowCount] = {
-    DEV(38, guardMode1),
-    DEV(39, guardMode2),
-    DEV(40, guardMode3),
-    DEV(41, guardMode4),
-    DEV(102, guardMode5),
-    DEV(103, guardMode6),
-    DEV(105, hallActions),
-    DEV(106, output8vEnable),
-    DEV(19, setting19),
-    DEV(104, rsInterfaceType),
-    DEV(20, rsSpeed),
-    DEV(21, rsAnswerTimeout),
-    DEV(34, rsDataBits),
-    DEV(37, rsParity),
-    DEV(35, rsStopBits),
-    DEV(22, setting22),
-    DEV(23, setting23),
-    DEV(24, setting24),
-    DEV(25, setting25),
-    DEV(26, setting26),
-    DEV(27, setting27),
-    DEV(16, transmitPeriod),
-    DEV(49, collectPeriod),
-    DEV(55, timeZone),
-    DEV(94, bandMask),
-    DEV(107, netRegTimeout),
-    DEV(66, mqttServer),
-    DEV(67, mqttPort),
-    DEV(68, mqttTopic),
-    DEV(69, mqttClientName),
-    DEV(126, mqttUser),
-    DEV(127, mqttPassword),
-    DEV(74, apn),
-    DEV(75, apnUser),
-    DEV(76, apnPassword),
-    DEV(77, ipProtocol),
-    DEV(90, setting90),
-    DEV(91, modbusSlaveId),
-    DEV(92, modbusSpeed),
-    DEV(93, modbusPolls),
-    DEV(108, setting108),
-    DEV(109, modbusDataBits),
-    DEV(110, modbusStopBits),
-    DEV(111, modbusParity),
-    DEV(112, modbusAnswerTimeout),
-    DEV(121, modbusSensorType),
-    DEV(12, inputMode1),
-    DEV(13, inputMode2),
-    DEV(14, inputMode3),
-    DEV(15, inputMode4),
-    DEV(100, inputMode5),
-    DEV(101, inputMode6),
-    DEV(79, currentLoopFlags),
-    DEV(85, currentLow),
-    DEV(86, currentHigh),
-    DEV(48, warmUpTime),
-    DEV(131, resistanceFlags),
-    DEV(132, insulationThresholdA),
-    DEV(133, insulationThresholdB),
-    DEV(135, operationMode),
-    DEV(136, sessionTimeout),
-    DEV(137, mqttFlags),
-    DEV(151, extModbusFlags),
-    DEV(150, modbusPollFormats),
-    DEV(152, modbusWarmUp),
-    DEV(154, pulseFilter1),
-    DEV(155, pulseFilter2),
-    DEV(156, pulseFilter3),
-    DEV(157, pulseFilter4),
-    DEV(248, pulseFilter5),
-    DEV(249, pulseFilter6),
-    DEV(170, modemPriority),
-    DEV(210, transmitSchedule),
-    DEV(211, collectSchedule),
-    DEV(212, transmitRetry),
-    DEV(250, oneWireThresholds),
-    DEV(78, collectPeriodOutOfThreshold),
-    DEV(225, bolidAddress),
-    DEV(226, bolidPollPeriod),
-    DEV(227, bolidAlarmLevel),
-    DEV(228, bolidEnable),
-    DEV(237, settingsMqttServer),
-    DEV(238, settingsMqttPort),
-    DEV(239, settingsMqttTopic),
-    DEV(240, settingsMqttUser),
-    DEV(241, settingsMqttPassword),
-    DEV(242, pulseAlarm1),
-    DEV(243, pulseAlarm2),
-    DEV(244, pulseAlarm3),
-    DEV(245, pulseAlarm4),
-    DEV(246, pulseAlarm5),
-    DEV(247, pulseAlarm6),
-    DEV(251, oneWireFlags),
-    DEV(255, oneWirePollPeriod),
-    DEV(256, settingsSubscribePeriod),
-    DEV(257, dnsServers),
-
-    STA(1007, deviceTypeParam),
-    STA(1090, modemModel),
-    STA(1097, deviceUid),
-    STA(1008, deviceTime),
-    STA(1009, firmwareVersion),
-    STA(1063, modemFirmware),
-    STA(1064, imei),
-    STA(1065, iccid),
-    STA(1066, imsi),
-    STA(1048, param1048),
-    STA(1018, temperature),
-    STA(1019, batteryLevel),
-    STA(1067, batteryVoltage),
-    STA(1068, hallState),
-    STA(1020, pulseCount1),
-    STA(1021, pulseCount2),
-    STA(1022, pulseCount3),
-    STA(1023, pulseCount4),
-    STA(1069, pulseCount5),
-    STA(1070, pulseCount6),
-    STA(1024, param1024),
-    STA(1025, param1025),
-    STA(1073, currentLoop),
-    STA(1074, insulationA),
-    STA(1075, signalWireA),
-    STA(1076, insulationB),
-    STA(1077, signalWireB),
-    STA(1071, param1024),
-    STA(1072, param1025),
-    STA(1039, oneWireTemperatures),
-    STA(1040, oneWireStatus),
-    STA(1078, bbRecordCount),
-    STA(1030, devicePacketCount),
-    STA(1096, output8V),
-    STA(1031, meterPulseCount),
-    STA(1032, meterDiameterCode),
-    STA(1092, param1092),
-    STA(1037, adc1),
-    STA(1038, adc2),
-    STA(1054, param1054),
-    STA(1103, extModbusValues),
-    STA(1035, connectionState),
-    STA(1036, signalQuality),
-    STA(1079, connectionTime),
-    STA(1080, mcc),
-    STA(1081, mnc),
-    STA(1082, tac),
-    STA(1083, cid),
-    STA(1084, band),
-    STA(1085, localIp),
-    STA(1086, rsrp),
-    STA(1087, rsrq),
-    STA(1088, rssi),
-    STA(1089, snr),
-    STA(1098, hardwareVersion),
-    STA(1099, meterSerialNumber),
-    STA(1100, meterInspectionDate),
-    STA(1101, modemOperatingTime),
-    STA(1102, meterWorkMode),
-    STA(1153, param1153),
-    STA(1154, oneWireOrder),
-};
-
-#undef DEV
-#undef STA
-#undef ROW
-
 struct SupportPair
 {
     uint16_t model;
@@ -272,26 +91,18 @@ bool validRow(int row) { return row >= 0 && row < kSettingRowCount; }
 
 } // namespace
 
-uint16_t settingIdAt(int row) { return validRow(row) ? kSettingRows[row].id : 0; }
+uint16_t settingIdAt(int row) { return validRow(row) ? settingTable()[row].id : 0; }
 
-uint8_t* settingFieldAt(int row)
-{
-    if (!validRow(row))
-        return nullptr;
-    return reinterpret_cast<uint8_t*>(&settingsImage) + kSettingRows[row].offset;
-}
+uint8_t* settingFieldAt(int row) { return validRow(row) ? settingTable()[row].field() : nullptr; }
 
-uint8_t settingSizeAt(int row) { return validRow(row) ? kSettingRows[row].width : 0; }
+uint8_t settingSizeAt(int row) { return validRow(row) ? settingTable()[row].width : 0; }
 
-uint8_t settingGroupAt(int row) { return validRow(row) ? kSettingRows[row].group : 0; }
+uint8_t settingGroupAt(int row) { return validRow(row) ? settingTable()[row].group : 0; }
 
 int settingIndexOf(uint16_t id)
 {
-    for (int row = 0; row < kSettingRowCount; ++row) {
-        if (kSettingRows[row].id == id)
-            return row;
-    }
-    return 0;
+    const SettingInfo* info = findSetting(id);
+    return info ? info->row() : 0;
 }
 
 bool isSettingSupported(uint16_t model, uint16_t id)
@@ -331,9 +142,10 @@ void clearSettingsImage()
     currentDeviceType = 0;
 }
 
-void applySettingDefaults()
+void applySettingDefaults() { applySettingDefaults(settingsImage); }
+
+void applySettingDefaults(SettingsImage& s)
 {
-    SettingsImage& s = settingsImage;
     s.rsAnswerTimeout = 100;
     s.timeZone = 0;
     s.rsSpeed = 2;

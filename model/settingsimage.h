@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settingregistry.h"
+
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -180,7 +182,6 @@ extern SettingsImage settingsImage;
 // image and drives every model-dependent decision.
 extern uint8_t currentDeviceType;
 
-constexpr int kSettingRowCount = 157;
 constexpr int kDeviceSettingRowCount = 96; // rows 0..95 are group 1
 
 enum SettingGroup : uint8_t { DeviceSettingGroup = 1, StateGroup = 2 };
@@ -191,7 +192,8 @@ uint8_t* settingFieldAt(int row);
 uint8_t settingSizeAt(int row);
 uint8_t settingGroupAt(int row);
 
-// Row of the first row with this ID; 0 (the row of ID 38) when no row has it.
+// Row of the first row with this ID; 0 (the row of ID 38) when no row has it. Code that handles
+// IDs asks findSetting() instead, which tells an unknown ID apart.
 int settingIndexOf(uint16_t id);
 
 // True when the pair (model, id) is in the model support table; only the model's low byte counts.
@@ -210,6 +212,8 @@ void clearSettingsImage();
 
 // Puts the start-up defaults on top of the image.
 void applySettingDefaults();
+// The same on another image (an emulated device starts from them too).
+void applySettingDefaults(SettingsImage& image);
 
 // Records of every supported group-1 row of `model`, in table order (ID u16 LE, width u8, bytes).
 // Writes "Settings packed:" with the ID for each record.

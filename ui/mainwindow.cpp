@@ -54,7 +54,6 @@ constexpr int kBandColumns = 2;
 constexpr int kModbusRowCount = 10;
 constexpr int kOneWireSensorCount = 10;
 constexpr int kLogoWidth = 150;
-constexpr int kOneWireOrderId = 1154;
 
 } // namespace
 
@@ -745,7 +744,7 @@ void MainWindow::on_editOneWireSensors_clicked()
     for (int i = 0; i < order.size() && i < int(sizeof(settingsImage.oneWireOrder)); ++i)
         settingsImage.oneWireOrder[i] = uint8_t(order.at(i));
     exchanger->clearQueue();
-    exchanger->setParam(kOneWireOrderId);
+    exchanger->setParam(SettingId::oneWireOrder);
     UpdateStateWidgets();
     oneWireTable->updateIndexes();
     qCDebug(lcUi) << "1-wire indexes updated";

@@ -2097,6 +2097,794 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <location filename="../../model/settingregistry.cpp" line="+43"/>
+        <source>Input 1 guard condition</source>
+        <translation>Вход 1: условие охраны</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 2 guard condition</source>
+        <translation>Вход 2: условие охраны</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 3 guard condition</source>
+        <translation>Вход 3: условие охраны</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 4 guard condition</source>
+        <translation>Вход 4: условие охраны</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 5 guard condition</source>
+        <translation>Вход 5: условие охраны</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 6 guard condition</source>
+        <translation>Вход 6: условие охраны</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hall sensor actions</source>
+        <translation>Действия по датчику Холла</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>+8 V output</source>
+        <translation>Выход +8 В</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 19</source>
+        <translation>Параметр 19</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RS interface type</source>
+        <translation>Тип RS-интерфейса</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RS interface speed, bit/s</source>
+        <translation>Скорость RS-интерфейса, бит/с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RS answer timeout, ms</source>
+        <translation>Таймаут ответа RS-интерфейса, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RS data bits</source>
+        <translation>Биты данных RS-интерфейса</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RS parity</source>
+        <translation>Чётность RS-интерфейса</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RS stop bits</source>
+        <translation>Стоп-биты RS-интерфейса</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 22</source>
+        <translation>Параметр 22</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 23</source>
+        <translation>Параметр 23</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 24</source>
+        <translation>Параметр 24</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 25</source>
+        <translation>Параметр 25</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 26</source>
+        <translation>Параметр 26</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 27</source>
+        <translation>Параметр 27</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Transmission period</source>
+        <translation>Период передачи</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Collection period</source>
+        <translation>Период сбора</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Time zone, min from UTC</source>
+        <translation>Часовой пояс, мин от UTC</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>LTE bands</source>
+        <translation>Диапазоны LTE</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Network registration timeout, s</source>
+        <translation>Таймаут регистрации в сети, с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT server</source>
+        <translation>MQTT-сервер</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT server port</source>
+        <translation>Порт MQTT-сервера</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT topic</source>
+        <translation>Топик MQTT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT client name</source>
+        <translation>Имя клиента MQTT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT user</source>
+        <translation>Пользователь MQTT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT password</source>
+        <translation>Пароль MQTT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>APN</source>
+        <translation>APN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>APN user</source>
+        <translation>Пользователь APN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>APN password</source>
+        <translation>Пароль APN</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IP protocol</source>
+        <translation>IP-протокол</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 90</source>
+        <translation>Параметр 90</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus slave ID</source>
+        <translation>Адрес ModBus (Slave ID)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus speed, bit/s</source>
+        <translation>Скорость ModBus, бит/с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus poll entries</source>
+        <translation>Опрашиваемые регистры ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Setting 108</source>
+        <translation>Параметр 108</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus data bits</source>
+        <translation>Биты данных ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus stop bits</source>
+        <translation>Стоп-биты ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus parity</source>
+        <translation>Чётность ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus answer timeout, ms</source>
+        <translation>Таймаут ответа ModBus, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus sensor type</source>
+        <translation>Тип датчика ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 1 mode</source>
+        <translation>Вход 1: режим</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 2 mode</source>
+        <translation>Вход 2: режим</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 3 mode</source>
+        <translation>Вход 3: режим</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 4 mode</source>
+        <translation>Вход 4: режим</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 5 mode</source>
+        <translation>Вход 5: режим</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 6 mode</source>
+        <translation>Вход 6: режим</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current loop options</source>
+        <translation>Параметры токовой петли</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current low threshold, 0.01 mA</source>
+        <translation>Нижний порог тока, 0,01 мА</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current high threshold, 0.01 mA</source>
+        <translation>Верхний порог тока, 0,01 мА</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sensor warm-up time, s</source>
+        <translation>Время прогрева датчиков, с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Resistance control options</source>
+        <translation>Параметры контроля сопротивления</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Channel A insulation threshold, kOhm</source>
+        <translation>Порог изоляции канала А, кОм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Channel B insulation threshold, kOhm</source>
+        <translation>Порог изоляции канала Б, кОм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Operation mode</source>
+        <translation>Режим работы</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Transparent channel timeout, min</source>
+        <translation>Таймаут прозрачного канала, мин</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MQTT options</source>
+        <translation>Параметры MQTT</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus master options</source>
+        <translation>Параметры мастера ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus poll data formats</source>
+        <translation>Форматы данных опроса ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus warm-up delay, s</source>
+        <translation>Задержка опроса ModBus после включения +8 В, с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 1 pulse filter, ms</source>
+        <translation>Вход 1: фильтр импульсов, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 2 pulse filter, ms</source>
+        <translation>Вход 2: фильтр импульсов, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 3 pulse filter, ms</source>
+        <translation>Вход 3: фильтр импульсов, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 4 pulse filter, ms</source>
+        <translation>Вход 4: фильтр импульсов, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 5 pulse filter, ms</source>
+        <translation>Вход 5: фильтр импульсов, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 6 pulse filter, ms</source>
+        <translation>Вход 6: фильтр импульсов, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modem priority mode</source>
+        <translation>Приоритет сети модема</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Transmission schedule</source>
+        <translation>Расписание передачи</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Collection schedule</source>
+        <translation>Расписание сбора</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Transmission retries</source>
+        <translation>Повторы передачи</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1-Wire sensor thresholds, °C</source>
+        <translation>Пороги датчиков 1-Wire, °C</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Collection period out of thresholds</source>
+        <translation>Период сбора вне порогов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bolid address</source>
+        <translation>Адрес Болид</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bolid polling period, s</source>
+        <translation>Период опроса Болид, с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bolid alarm level</source>
+        <translation>Уровень тревоги Болид</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bolid polling</source>
+        <translation>Опрос Болид</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings MQTT server</source>
+        <translation>MQTT-сервер настроек</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings MQTT server port</source>
+        <translation>Порт MQTT-сервера настроек</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings MQTT topic</source>
+        <translation>Топик MQTT настроек</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings MQTT user</source>
+        <translation>Пользователь MQTT настроек</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings MQTT password</source>
+        <translation>Пароль MQTT настроек</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 1 pulse alarms</source>
+        <translation>Вход 1: тревоги по импульсам</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 2 pulse alarms</source>
+        <translation>Вход 2: тревоги по импульсам</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 3 pulse alarms</source>
+        <translation>Вход 3: тревоги по импульсам</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 4 pulse alarms</source>
+        <translation>Вход 4: тревоги по импульсам</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 5 pulse alarms</source>
+        <translation>Вход 5: тревоги по импульсам</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 6 pulse alarms</source>
+        <translation>Вход 6: тревоги по импульсам</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1-Wire options</source>
+        <translation>Параметры 1-Wire</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1-Wire poll period, min</source>
+        <translation>Период опроса 1-Wire, мин</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Settings subscription period, sessions</source>
+        <translation>Период подписки на настройки, сеансов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>DNS servers</source>
+        <translation>DNS-серверы</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Device model</source>
+        <translation>Модель устройства</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modem model</source>
+        <translation>Модель модема</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device ID</source>
+        <translation>ID устройства</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device time, s since 1970</source>
+        <translation>Время устройства, с от 1970 г.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Firmware version</source>
+        <translation>Версия прошивки</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modem firmware</source>
+        <translation>Прошивка модема</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ICCID</source>
+        <translation>ICCID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>IMSI</source>
+        <translation>IMSI</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1048</source>
+        <translation>Параметр 1048</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Temperature, °C</source>
+        <translation>Температура, °C</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Battery level, %</source>
+        <translation>Заряд батареи, %</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Battery voltage, mV</source>
+        <translation>Напряжение питания, мВ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hall sensor state</source>
+        <translation>Состояние датчика Холла</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 1 pulse count</source>
+        <translation>Вход 1: импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 2 pulse count</source>
+        <translation>Вход 2: импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 3 pulse count</source>
+        <translation>Вход 3: импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 4 pulse count</source>
+        <translation>Вход 4: импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 5 pulse count</source>
+        <translation>Вход 5: импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input 6 pulse count</source>
+        <translation>Вход 6: импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1024</source>
+        <translation>Параметр 1024</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1025</source>
+        <translation>Параметр 1025</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current loop, 0.01 mA</source>
+        <translation>Токовая петля, 0,01 мА</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Insulation A, kOhm</source>
+        <translation>Изоляция А, кОм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Signal wire A, Ohm</source>
+        <translation>Сигнальный провод А, Ом</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Insulation B, kOhm</source>
+        <translation>Изоляция Б, кОм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Signal wire B, Ohm</source>
+        <translation>Сигнальный провод Б, Ом</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1071</source>
+        <translation>Параметр 1071</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1072</source>
+        <translation>Параметр 1072</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1-Wire temperatures, 0.1 °C</source>
+        <translation>Температуры 1-Wire, 0,1 °C</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1-Wire status</source>
+        <translation>Состояние 1-Wire</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Black box records</source>
+        <translation>Записей в чёрном ящике</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Device packet count</source>
+        <translation>Счётчик пакетов устройства</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>+8 V output state</source>
+        <translation>Состояние выхода +8 В</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Water meter pulse count</source>
+        <translation>Импульсов счётчика воды</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Water meter diameter code</source>
+        <translation>Код диаметра счётчика воды</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1092</source>
+        <translation>Параметр 1092</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ADC 1, mV</source>
+        <translation>АЦП 1, мВ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>ADC 2, mV</source>
+        <translation>АЦП 2, мВ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1054</source>
+        <translation>Параметр 1054</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modbus poll values</source>
+        <translation>Данные опроса ModBus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Network connection state</source>
+        <translation>Состояние подключения к сети</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Signal quality (CSQ)</source>
+        <translation>Качество сигнала (CSQ)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connection time, s</source>
+        <translation>Время подключения, с</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MCC</source>
+        <translation>MCC</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MNC</source>
+        <translation>MNC</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>TAC</source>
+        <translation>TAC</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cell ID</source>
+        <translation>Cell ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Radio band</source>
+        <translation>Диапазон</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Local IP address</source>
+        <translation>Локальный IP-адрес</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RSRP, 0.1 dBm</source>
+        <translation>RSRP, 0,1 дБм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RSRQ, 0.1 dB</source>
+        <translation>RSRQ, 0,1 дБ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>RSSI, 0.1 dBm</source>
+        <translation>RSSI, 0,1 дБм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>SNR, dB</source>
+        <translation>SNR, дБ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hardware version</source>
+        <translation>Версия платы</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Water meter serial number</source>
+        <translation>Заводской номер счётчика воды</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Water meter inspection date</source>
+        <translation>Дата поверки счётчика воды</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Modem operating time, h</source>
+        <translation>Время работы модема, ч</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Water meter work mode</source>
+        <translation>Режим работы счётчика воды</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Parameter 1153</source>
+        <translation>Параметр 1153</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1-Wire sensor order</source>
+        <translation>Порядок датчиков 1-Wire</translation>
+    </message>
+</context>
+<context>
     <name>SettingsBinding</name>
     <message>
         <location filename="../../ui/settingsbinding.cpp" line="+470"/>

@@ -84,7 +84,7 @@ private slots:
         const Run run = tarnctl(withDevice(device, {"state", "--json"}));
         QCOMPARE(run.status, 0);
         const QJsonObject state = QJsonDocument::fromJson(run.out.toUtf8()).object();
-        QCOMPARE(state.value("deviceType").toInt(), 35);
+        QCOMPARE(state.value("deviceTypeParam").toInt(), 35);
         QVERIFY(state.contains("insulationA"));
         QVERIFY(!state.value("imei").toString().isEmpty());
     }

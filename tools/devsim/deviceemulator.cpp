@@ -20,12 +20,6 @@ using namespace DevSim;
 
 namespace {
 
-constexpr uint16_t kDeviceTypeId = 1007;
-constexpr uint16_t kOneWireTemperaturesId = 1039;
-constexpr uint16_t kConnectionStateId = 1035;
-constexpr uint16_t kConnectionTimeId = 1079;
-constexpr uint16_t kPacketCountId = 1030;
-constexpr uint16_t kModbusValuesId = 1103;
 
 constexpr uint8_t kCommandFirmwareUpdate = 2;
 constexpr uint8_t kSleepMode = 1;
@@ -77,7 +71,7 @@ struct CommandEffect
 {
     uint8_t code;
     Effect effect;
-    uint16_t id;
+    uint16_t id; // setting the command acts on; 0 for none
     const char* debugText;
 };
 
@@ -85,23 +79,23 @@ struct CommandEffect
 // and otherwise ignored, as the firmware does with codes it does not act on.
 const CommandEffect kCommandEffects[] = {
     {3, Effect::None, 0, "Self test: all checks passed"},
-    {4, Effect::ResetCounter, 1020, nullptr},
-    {5, Effect::ResetCounter, 1021, nullptr},
-    {6, Effect::ResetCounter, 1022, nullptr},
-    {7, Effect::ResetCounter, 1023, nullptr},
+    {4, Effect::ResetCounter, SettingId::pulseCount1, nullptr},
+    {5, Effect::ResetCounter, SettingId::pulseCount2, nullptr},
+    {6, Effect::ResetCounter, SettingId::pulseCount3, nullptr},
+    {7, Effect::ResetCounter, SettingId::pulseCount4, nullptr},
     {10, Effect::AddOneSensor, 0, "1-Wire: sensor search"},
     {11, Effect::DeleteSensors, 0, "1-Wire: all sensors deleted"},
     {12, Effect::MqttSession, 0, nullptr},
     {16, Effect::None, 0, "Meters: poll done"},
-    {17, Effect::AddRecord, 1078, "Black box: record added"},
+    {17, Effect::AddRecord, SettingId::bbRecordCount, "Black box: record added"},
     {19, Effect::Register, 0, "Network: registered"},
     {20, Effect::Deregister, 0, "Network: deregistered"},
     {21, Effect::ModbusPoll, 0, "Modbus: poll done"},
-    {22, Effect::ResetCounter, 1078, "Black box: cleared"},
+    {22, Effect::ResetCounter, SettingId::bbRecordCount, "Black box: cleared"},
     {23, Effect::LockReset, 0, nullptr},
     {37, Effect::AddAllSensors, 0, "1-Wire: sensor search"},
-    {38, Effect::ResetCounter, 1069, nullptr},
-    {39, Effect::ResetCounter, 1070, nullptr},
+    {38, Effect::ResetCounter, SettingId::pulseCount5, nullptr},
+    {39, Effect::ResetCounter, SettingId::pulseCount6, nullptr},
 };
 
 const char* typeName(uint8_t type)
@@ -228,8 +222,8 @@ public:
 DeviceEmulator::Private::Private(DeviceEmulator* owner, uint8_t deviceModel)
     : q(owner), model(deviceModel), memory(deviceModel)
 {
-    memory.setNumber(kDeviceTypeId, model);
-    registeredState = uint8_t(memory.number(kConnectionStateId));
+    memory.setNumber(SettingId::deviceTypeParam, model);
+    registeredState = uint8_t(memory.number(SettingId::connectionState));
 
     QObject::connect(&pty, &PseudoTerminal::received, q,
                      [this](const QByteArray& bytes) { inPacer.push(bytes); });
@@ -353,7 +347,7 @@ void DeviceEmulator::Private::handleSetParam(const QByteArray& payload)
     uint8_t status = StatusFailed;
     if (payload.size() < 7 || payload.size() < 7 + width) {
         qCWarning(lcDevsim) << "<- SetParam too short, refused";
-    } else if (id == kDeviceTypeId) {
+    } else if (id == SettingId::deviceTypeParam) {
         qCDebug(lcDevsim) << "<- SetParam" << id << "refused: the model is fixed";
     } else if (!memory.store(id, payload.mid(7, width))) {
         qCDebug(lcDevsim) << "<- SetParam" << id << "width" << width
@@ -479,27 +473,27 @@ void DeviceEmulator::Private::applyEffect(const CommandEffect& effect)
         }
         break;
     case Effect::Register:
-        memory.setNumber(kConnectionStateId, registeredState);
-        memory.setNumber(kConnectionTimeId, 0);
-        memory.setRunning(kConnectionTimeId, true);
+        memory.setNumber(SettingId::connectionState, registeredState);
+        memory.setNumber(SettingId::connectionTime, 0);
+        memory.setRunning(SettingId::connectionTime, true);
         break;
     case Effect::Deregister:
-        memory.setNumber(kConnectionStateId, kSleepMode);
-        memory.setRunning(kConnectionTimeId, false);
-        memory.setNumber(kConnectionTimeId, 0);
+        memory.setNumber(SettingId::connectionState, kSleepMode);
+        memory.setRunning(SettingId::connectionTime, false);
+        memory.setNumber(SettingId::connectionTime, 0);
         break;
     case Effect::MqttSession: {
-        memory.setNumber(kPacketCountId, memory.number(kPacketCountId) + 1);
-        const QByteArray server = memory.value(66).split('\0').first();
-        const QByteArray port = memory.value(67).split('\0').first();
+        memory.setNumber(SettingId::devicePacketCount, memory.number(SettingId::devicePacketCount) + 1);
+        const QByteArray server = memory.value(SettingId::mqttServer).split('\0').first();
+        const QByteArray port = memory.value(SettingId::mqttPort).split('\0').first();
         deviceOut(
             frame(TypeDebugText, "MQTT: session with " + server + ":" + port + ", 1 packet sent"));
         break;
     }
     case Effect::ModbusPoll: {
-        QByteArray values = memory.value(kModbusValuesId);
+        QByteArray values = memory.value(SettingId::extModbusValues);
         values[0] = char(uint8_t(values[0]) + 1);
-        memory.store(kModbusValuesId, values);
+        memory.store(SettingId::extModbusValues, values);
         break;
     }
     case Effect::LockReset:
@@ -513,14 +507,14 @@ void DeviceEmulator::Private::applyEffect(const CommandEffect& effect)
 
 int16_t DeviceEmulator::Private::sensorTemperature(int index) const
 {
-    return int16_t(readLe16(memory.value(kOneWireTemperaturesId), 2 * index));
+    return int16_t(readLe16(memory.value(SettingId::oneWireTemperatures), 2 * index));
 }
 
 void DeviceEmulator::Private::setSensorTemperature(int index, int16_t value)
 {
-    QByteArray temperatures = memory.value(kOneWireTemperaturesId);
+    QByteArray temperatures = memory.value(SettingId::oneWireTemperatures);
     temperatures.replace(2 * index, 2, le16(uint16_t(value)));
-    memory.store(kOneWireTemperaturesId, temperatures);
+    memory.store(SettingId::oneWireTemperatures, temperatures);
 }
 
 void DeviceEmulator::Private::handlePassword(const QByteArray& payload)
@@ -716,9 +710,9 @@ void DeviceEmulator::Private::periodicDebugText()
     if (bootloader)
         return;
     const QString text = QStringLiteral("Measure: T=%1C U=%2mV CSQ=%3")
-                             .arg(int8_t(memory.number(1018)))
-                             .arg(memory.number(1067))
-                             .arg(memory.number(1036));
+                             .arg(int8_t(memory.number(SettingId::temperature)))
+                             .arg(memory.number(SettingId::batteryVoltage))
+                             .arg(memory.number(SettingId::signalQuality));
     deviceOut(frame(TypeDebugText, text.toLatin1()));
 }
 
@@ -805,7 +799,7 @@ uint8_t DeviceEmulator::model() const
 void DeviceEmulator::setModel(uint8_t model)
 {
     d->model = model;
-    d->memory.setNumber(kDeviceTypeId, model);
+    d->memory.setNumber(SettingId::deviceTypeParam, model);
 }
 
 QByteArray DeviceEmulator::value(uint16_t id) const
@@ -823,7 +817,7 @@ void DeviceEmulator::setValue(uint16_t id, const QByteArray& bytes)
     QByteArray fitted = bytes.left(width);
     fitted.append(QByteArray(width - fitted.size(), '\0'));
     d->memory.store(id, fitted);
-    if (id == kDeviceTypeId)
+    if (id == SettingId::deviceTypeParam)
         d->model = uint8_t(fitted[0]);
 }
 

@@ -1,5 +1,6 @@
 #include "devicememory.h"
 
+#include "devicetypes.h"
 #include "devsimlog.h"
 #include "settingsimage.h"
 
@@ -12,22 +13,12 @@ namespace DevSim {
 
 namespace {
 
-constexpr uint16_t kClockId = 1008;
-
-// IDs that name the bytes of another ID.
-struct Alias
-{
-    uint16_t id;
-    uint16_t target;
-};
-const Alias kAliases[] = {{1071, 1024}, {1072, 1025}};
-
-// A starting value: numbers of `elementSize` bytes each, or a text. Rows with models apply to
-// those models only and come after the general rows.
+// A value a device in service holds besides the configurator's start-up defaults: numbers (as
+// wide as the setting's numbers, bytes for other kinds), or a text. Rows with models apply to those
+// models only and come after the general rows.
 struct InitialValue
 {
-    uint16_t id;
-    int elementSize;
+    SettingId::Id id;
     std::vector<qint64> numbers;
     const char* text;
     std::vector<uint8_t> models;
@@ -36,115 +27,70 @@ struct InitialValue
 const std::vector<InitialValue>& initialValues()
 {
     static const std::vector<InitialValue> table = {
-        // Device settings: the configurator's start-up defaults...
-        {38, 1, {1}, nullptr, {}},
-        {39, 1, {1}, nullptr, {}},
-        {40, 1, {1}, nullptr, {}},
-        {41, 1, {1}, nullptr, {}},
-        {102, 1, {1}, nullptr, {}},
-        {103, 1, {1}, nullptr, {}},
-        {12, 1, {1}, nullptr, {}},
-        {13, 1, {1}, nullptr, {}},
-        {14, 1, {1}, nullptr, {}},
-        {15, 1, {1}, nullptr, {}},
-        {100, 1, {1}, nullptr, {}},
-        {101, 1, {1}, nullptr, {}},
-        {242, 1, {0, 4, 0, 0, 0, 0, 4}, nullptr, {}},
-        {243, 1, {0, 4, 0, 0, 0, 0, 4}, nullptr, {}},
-        {244, 1, {0, 4, 0, 0, 0, 0, 4}, nullptr, {}},
-        {245, 1, {0, 4, 0, 0, 0, 0, 4}, nullptr, {}},
-        {246, 1, {0, 4, 0, 0, 0, 0, 4}, nullptr, {}},
-        {247, 1, {0, 4, 0, 0, 0, 0, 4}, nullptr, {}},
-        {104, 1, {1}, nullptr, {}},
-        {20, 1, {2}, nullptr, {}},
-        {21, 2, {100}, nullptr, {}},
-        {34, 1, {2}, nullptr, {}},
-        {37, 1, {1}, nullptr, {}},
-        {35, 1, {1}, nullptr, {}},
-        {16, 1, {4}, nullptr, {}},
-        {49, 1, {4}, nullptr, {}},
-        {78, 1, {4}, nullptr, {}},
-        {92, 1, {7}, nullptr, {}},
-        {109, 1, {2}, nullptr, {}},
-        {110, 1, {1}, nullptr, {}},
-        {111, 1, {1}, nullptr, {}},
-        {112, 2, {100}, nullptr, {}},
-        {121, 1, {1}, nullptr, {}},
-        {85, 2, {200}, nullptr, {}},
-        {86, 2, {200}, nullptr, {}},
-        {94, 1, {26}, nullptr, {}},
-        {107, 2, {60}, nullptr, {}},
-        {77, 1, {1}, nullptr, {}},
-        {48, 1, {1}, nullptr, {}},
-        {132, 2, {1}, nullptr, {}},
-        {133, 2, {1}, nullptr, {}},
-        {135, 1, {2}, nullptr, {}},
-        // ...and what a device in service would hold besides.
-        {55, 2, {180}, nullptr, {}},
-        {66, 0, {}, "mqtt.tarn.local", {}},
-        {67, 0, {}, "1883", {}},
-        {68, 0, {}, "tarn/telemetry", {}},
-        {69, 0, {}, "tarn-device", {}},
-        {74, 0, {}, "internet", {}},
-        {137, 1, {0x01}, nullptr, {}},
-        {212, 1, {3, 60, 0}, nullptr, {}},
-        {237, 0, {}, "mqtt.tarn.local", {}},
-        {238, 0, {}, "1883", {}},
-        {239, 0, {}, "tarn/settings", {}},
-        {256, 1, {10}, nullptr, {}},
-        {257, 1, {8, 8, 8, 8, 8, 8, 4, 4}, nullptr, {}},
+        {SettingId::timeZone, {180}, nullptr, {}},
+        {SettingId::mqttServer, {}, "mqtt.tarn.local", {}},
+        {SettingId::mqttPort, {}, "1883", {}},
+        {SettingId::mqttTopic, {}, "tarn/telemetry", {}},
+        {SettingId::mqttClientName, {}, "tarn-device", {}},
+        {SettingId::apn, {}, "internet", {}},
+        {SettingId::mqttFlags, {0x01}, nullptr, {}},
+        {SettingId::transmitRetry, {3, 60, 0}, nullptr, {}},
+        {SettingId::settingsMqttServer, {}, "mqtt.tarn.local", {}},
+        {SettingId::settingsMqttPort, {}, "1883", {}},
+        {SettingId::settingsMqttTopic, {}, "tarn/settings", {}},
+        {SettingId::settingsSubscribePeriod, {10}, nullptr, {}},
+        {SettingId::dnsServers, {8, 8, 8, 8, 8, 8, 4, 4}, nullptr, {}},
 
         // Identity and live state.
-        {1090, 0, {}, "BC660K-GL", {}},
-        {1063, 0, {}, "BC660KGLAAR01A04", {}},
-        {1090, 0, {}, "BG95-M3", {61, 62, 63, 56}},
-        {1063, 0, {}, "BG95M3LAR02A03", {61, 62, 63, 56}},
-        {1097, 1, {0x3A, 0x7F, 0x12, 0xC4, 0x00, 0x5E, 0x21, 0x9B}, nullptr, {}},
-        {1009, 0, {}, "1.8.9", {}},
-        {1064, 0, {}, "861234051234568", {}},
-        {1065, 0, {}, "89701012345678901234", {}},
-        {1066, 0, {}, "250011234567890", {}},
-        {1048, 1, {1}, nullptr, {}},
-        {1018, 1, {23}, nullptr, {}},
-        {1019, 1, {87}, nullptr, {}},
-        {1067, 2, {3585}, nullptr, {}},
-        {1020, 4, {1250}, nullptr, {}},
-        {1021, 4, {342}, nullptr, {}},
-        {1022, 4, {17}, nullptr, {}},
-        {1069, 4, {5}, nullptr, {}},
-        {1024, 1, {1}, nullptr, {}},
-        {1073, 2, {1235}, nullptr, {}},
-        {1074, 2, {2500}, nullptr, {}},
-        {1075, 1, {12}, nullptr, {}},
-        {1076, 2, {0xFFFE}, nullptr, {}},
-        {1077, 1, {0xFE}, nullptr, {}},
-        {1039, 2, {215, 198, 224, -2000, -2000, -2000, -2000, -2000, -2000, -2000}, nullptr, {}},
-        {1078, 4, {36}, nullptr, {}},
-        {1030, 4, {152}, nullptr, {}},
-        {1031, 8, {123456}, nullptr, {}},
-        {1037, 2, {1250}, nullptr, {}},
-        {1038, 2, {410}, nullptr, {}},
-        {1054, 2, {0x0001, 0x00A5, 0x1234, 0x0000, 0xBEEF, 0, 0, 0, 0, 0x0010}, nullptr, {}},
-        {1103, 2, {1500, 230, 4095, 12, 0, 7, 65535, 100}, nullptr, {}},
-        {1035, 1, {5}, nullptr, {}},
-        {1036, 1, {21}, nullptr, {}},
-        {1079, 4, {754}, nullptr, {}},
-        {1080, 0, {}, "250", {}},
-        {1081, 0, {}, "01", {}},
-        {1082, 0, {}, "1D2F", {}},
-        {1083, 0, {}, "2A7C01F", {}},
-        {1084, 1, {20}, nullptr, {}},
-        {1085, 0, {}, "10.32.17.5", {}},
-        {1086, 0, {}, "-935", {}},
-        {1087, 0, {}, "-108", {}},
-        {1088, 0, {}, "-671", {}},
-        {1089, 0, {}, "12", {}},
-        {1098, 1, {3}, nullptr, {}},
-        {1099, 4, {20231107}, nullptr, {}},
-        {1100, 1, {4, 6, 15}, nullptr, {}},
-        {1101, 2, {4321}, nullptr, {}},
-        {1102, 1, {2}, nullptr, {}},
-        {1154, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, {}},
+        {SettingId::modemModel, {}, "BC660K-GL", {}},
+        {SettingId::modemFirmware, {}, "BC660KGLAAR01A04", {}},
+        {SettingId::modemModel, {}, "BG95-M3", {RXA_R2, RXB_R2, RXC_R2, RXC_GSM}},
+        {SettingId::modemFirmware, {}, "BG95M3LAR02A03", {RXA_R2, RXB_R2, RXC_R2, RXC_GSM}},
+        {SettingId::deviceUid, {0x3A, 0x7F, 0x12, 0xC4, 0x00, 0x5E, 0x21, 0x9B}, nullptr, {}},
+        {SettingId::firmwareVersion, {}, "1.8.9", {}},
+        {SettingId::imei, {}, "861234051234568", {}},
+        {SettingId::iccid, {}, "89701012345678901234", {}},
+        {SettingId::imsi, {}, "250011234567890", {}},
+        {SettingId::param1048, {1}, nullptr, {}},
+        {SettingId::temperature, {23}, nullptr, {}},
+        {SettingId::batteryLevel, {87}, nullptr, {}},
+        {SettingId::batteryVoltage, {3585}, nullptr, {}},
+        {SettingId::pulseCount1, {1250}, nullptr, {}},
+        {SettingId::pulseCount2, {342}, nullptr, {}},
+        {SettingId::pulseCount3, {17}, nullptr, {}},
+        {SettingId::pulseCount5, {5}, nullptr, {}},
+        {SettingId::param1024, {1}, nullptr, {}},
+        {SettingId::currentLoop, {1235}, nullptr, {}},
+        {SettingId::insulationA, {2500}, nullptr, {}},
+        {SettingId::signalWireA, {12}, nullptr, {}},
+        {SettingId::insulationB, {0xFFFE}, nullptr, {}},
+        {SettingId::signalWireB, {0xFE}, nullptr, {}},
+        {SettingId::oneWireTemperatures, {215, 198, 224, -2000, -2000, -2000, -2000, -2000, -2000, -2000}, nullptr, {}},
+        {SettingId::bbRecordCount, {36}, nullptr, {}},
+        {SettingId::devicePacketCount, {152}, nullptr, {}},
+        {SettingId::meterPulseCount, {123456}, nullptr, {}},
+        {SettingId::adc1, {1250}, nullptr, {}},
+        {SettingId::adc2, {410}, nullptr, {}},
+        {SettingId::param1054, {0x0001, 0x00A5, 0x1234, 0x0000, 0xBEEF, 0, 0, 0, 0, 0x0010}, nullptr, {}},
+        {SettingId::extModbusValues, {1500, 230, 4095, 12, 0, 7, 65535, 100}, nullptr, {}},
+        {SettingId::connectionState, {5}, nullptr, {}},
+        {SettingId::signalQuality, {21}, nullptr, {}},
+        {SettingId::connectionTime, {754}, nullptr, {}},
+        {SettingId::mcc, {}, "250", {}},
+        {SettingId::mnc, {}, "01", {}},
+        {SettingId::tac, {}, "1D2F", {}},
+        {SettingId::cid, {}, "2A7C01F", {}},
+        {SettingId::band, {20}, nullptr, {}},
+        {SettingId::localIp, {}, "10.32.17.5", {}},
+        {SettingId::rsrp, {}, "-935", {}},
+        {SettingId::rsrq, {}, "-108", {}},
+        {SettingId::rssi, {}, "-671", {}},
+        {SettingId::snr, {}, "12", {}},
+        {SettingId::hardwareVersion, {3}, nullptr, {}},
+        {SettingId::meterSerialNumber, {20231107}, nullptr, {}},
+        {SettingId::meterInspectionDate, {4, 6, 15}, nullptr, {}},
+        {SettingId::modemOperatingTime, {4321}, nullptr, {}},
+        {SettingId::meterWorkMode, {2}, nullptr, {}},
     };
     return table;
 }
@@ -152,14 +98,14 @@ const std::vector<InitialValue>& initialValues()
 // Values that grow by one every period while the device runs.
 struct CounterSpec
 {
-    uint16_t id;
+    SettingId::Id id;
     int periodMs;
 };
 const CounterSpec kCounters[] = {
-    {1020, 5000},
-    {1021, 11000},
-    {1031, 3000},
-    {1079, 1000},
+    {SettingId::pulseCount1, 5000},
+    {SettingId::pulseCount2, 11000},
+    {SettingId::meterPulseCount, 3000},
+    {SettingId::connectionTime, 1000},
 };
 
 qint64 nowMs()
@@ -183,14 +129,17 @@ QByteArray encodeNumber(quint64 value, int width)
     return bytes;
 }
 
-QByteArray encode(const InitialValue& initial, int width)
+QByteArray encode(const InitialValue& initial)
 {
+    const SettingInfo& setting = settingInfo(initial.id);
+    const int width = setting.width;
+    const int numberWidth = setting.elementWidth ? setting.elementWidth : 1;
     QByteArray bytes;
     if (initial.text) {
         bytes = QByteArray(initial.text).left(width - 1);
     } else {
         for (qint64 number : initial.numbers) {
-            for (int i = 0; i < initial.elementSize; ++i)
+            for (int i = 0; i < numberWidth; ++i)
                 bytes.append(char((quint64(number) >> (8 * i)) & 0xFF));
         }
     }
@@ -206,8 +155,12 @@ QByteArray encode(const InitialValue& initial, int width)
 
 DeviceMemory::DeviceMemory(uint8_t model) : m_fields(kSettingRowCount)
 {
-    for (int row = 0; row < kSettingRowCount; ++row)
-        m_fields[row] = QByteArray(settingSizeAt(row), '\0');
+    SettingsImage defaults{};
+    applySettingDefaults(defaults);
+    for (const SettingInfo& setting : settingTable()) {
+        const char* field = reinterpret_cast<const char*>(&defaults) + setting.offset;
+        m_fields[setting.row()] = QByteArray(field, setting.width);
+    }
     seed(model);
 }
 
@@ -217,9 +170,7 @@ void DeviceMemory::seed(uint8_t model)
         if (!initial.models.empty() &&
             std::find(initial.models.begin(), initial.models.end(), model) == initial.models.end())
             continue;
-        const int row = storageRow(initial.id);
-        if (row >= 0)
-            m_fields[row] = encode(initial, settingSizeAt(row));
+        m_fields[storageRow(initial.id)] = encode(initial);
     }
     const qint64 now = nowMs();
     for (const CounterSpec& spec : kCounters)
@@ -231,12 +182,15 @@ void DeviceMemory::seed(uint8_t model)
 
 int DeviceMemory::storageRow(uint16_t id)
 {
-    for (const Alias& alias : kAliases) {
-        if (alias.id == id)
-            id = alias.target;
+    const SettingInfo* setting = findSetting(id);
+    if (!setting)
+        return -1;
+    // IDs that name the bytes of another ID share its storage.
+    for (const SettingInfo& other : settingTable()) {
+        if (other.offset == setting->offset)
+            return other.row();
     }
-    const int row = settingIndexOf(id);
-    return settingIdAt(row) == id ? row : -1;
+    return -1;
 }
 
 int DeviceMemory::widthOf(uint16_t id)
@@ -263,7 +217,7 @@ QByteArray DeviceMemory::value(uint16_t id) const
     const int row = storageRow(id);
     if (row < 0)
         return {};
-    if (id == kClockId)
+    if (id == SettingId::deviceTime)
         return encodeNumber(quint64((nowMs() + m_clockOffsetMs) / 1000), settingSizeAt(row));
     const auto counter = m_counters.constFind(id);
     if (counter != m_counters.constEnd())
@@ -277,7 +231,7 @@ bool DeviceMemory::store(uint16_t id, const QByteArray& bytes)
     if (row < 0 || bytes.size() != settingSizeAt(row))
         return false;
     m_fields[row] = bytes;
-    if (id == kClockId) {
+    if (id == SettingId::deviceTime) {
         m_clockOffsetMs = qint64(decode(bytes)) * 1000 - nowMs();
     } else if (m_counters.contains(id)) {
         Counter& counter = m_counters[id];

@@ -89,14 +89,15 @@ int runState(const CtlOptions& options, bool json, QTextStream& out, QTextStream
             if (json) {
                 QJsonObject object;
                 for (uint16_t id : ids) {
-                    if (const StateValueInfo* info = stateValueInfo(id))
-                        object.insert(QLatin1String(info->name), stateValueJson(id));
+                    if (const SettingInfo* setting = findSetting(id))
+                        object.insert(QLatin1String(setting->name), stateValueJson(*setting));
                 }
                 out << QJsonDocument(object).toJson(QJsonDocument::Indented);
             } else {
                 for (uint16_t id : ids) {
-                    if (const StateValueInfo* info = stateValueInfo(id))
-                        out << id << ' ' << info->name << ' ' << stateValueText(id) << Qt::endl;
+                    if (const SettingInfo* setting = findSetting(id))
+                        out << id << ' ' << setting->name << ' ' << stateValueText(*setting)
+                            << Qt::endl;
                 }
             }
             out.flush();

@@ -4,7 +4,7 @@
 #include "hexdecedit.h"
 #include "modbusformat.h"
 #include "modbusfunctions.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kModbusPollsId = 93;
-constexpr uint16_t kPollFormatsId = 150;
 constexpr int kPollEntrySize = 4;
 constexpr int kPollFunction = 0;
 constexpr int kPollCount = 1;
@@ -61,7 +59,7 @@ const QVector<CodedText>& formatItems()
 
 uint8_t* pollEntry(int row)
 {
-    return settingField(kModbusPollsId) + row * kPollEntrySize;
+    return settingField(SettingId::modbusPolls) + row * kPollEntrySize;
 }
 
 } // namespace
@@ -245,7 +243,7 @@ void ExtendedModbusWidget::refreshValues()
 
 void ExtendedModbusWidget::loadSettings()
 {
-    const uint8_t* formats = settingField(kPollFormatsId);
+    const uint8_t* formats = settingField(SettingId::modbusPollFormats);
     for (int row = 0; row < kRowCount; ++row) {
         const PollRow& poll = m_rows.at(row);
         const uint8_t* entry = pollEntry(row);
@@ -261,7 +259,7 @@ void ExtendedModbusWidget::loadSettings()
 
 void ExtendedModbusWidget::storeSettings()
 {
-    uint8_t* formats = settingField(kPollFormatsId);
+    uint8_t* formats = settingField(SettingId::modbusPollFormats);
     for (int row = 0; row < kRowCount; ++row) {
         const PollRow& poll = m_rows.at(row);
         uint8_t* entry = pollEntry(row);

@@ -1,7 +1,7 @@
 #include "inputssettingswidget.h"
 
 #include "codedcombo.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,15 +21,20 @@ constexpr char kContext[] = "InputsSettingsWidget";
 // Settings of one input, by setting ID.
 struct InputSettingIds
 {
-    uint16_t mode;
-    uint16_t guardEdge;
-    uint16_t filter;
-    uint16_t alarm;
+    SettingId::Id mode;
+    SettingId::Id guardEdge;
+    SettingId::Id filter;
+    SettingId::Id alarm;
 };
 
+using namespace SettingId;
 constexpr InputSettingIds kInputSettings[InputsSettingsWidget::kInputCount] = {
-    {12, 38, 154, 242}, {13, 39, 155, 243},   {14, 40, 156, 244},
-    {15, 41, 157, 245}, {100, 102, 248, 246}, {101, 103, 249, 247},
+    {inputMode1, guardMode1, pulseFilter1, pulseAlarm1},
+    {inputMode2, guardMode2, pulseFilter2, pulseAlarm2},
+    {inputMode3, guardMode3, pulseFilter3, pulseAlarm3},
+    {inputMode4, guardMode4, pulseFilter4, pulseAlarm4},
+    {inputMode5, guardMode5, pulseFilter5, pulseAlarm5},
+    {inputMode6, guardMode6, pulseFilter6, pulseAlarm6},
 };
 
 constexpr int kPulseMode = 1;

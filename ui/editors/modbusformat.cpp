@@ -1,6 +1,6 @@
 #include "modbusformat.h"
 
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint16_t kExtModbusValuesId = 1103;
 constexpr int kRowBytes = 8;
 constexpr int kRowCount = 10;
 
@@ -93,7 +92,7 @@ QByteArray modbusRowBytes(int row)
 {
     if (row < 0 || row >= kRowCount)
         return {};
-    const uint8_t* registers = settingField(kExtModbusValuesId) + row * kRowBytes;
+    const uint8_t* registers = settingField(SettingId::extModbusValues) + row * kRowBytes;
     QByteArray bytes;
     for (int w = 0; w < kRowBytes / 2; ++w) {
         const quint16 value = qFromLittleEndian<quint16>(registers + 2 * w);

@@ -1,12 +1,11 @@
 #include "onewiresensorsmodel.h"
 
 #include "onewiretemperature.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QRegularExpression>
 
 namespace {
-constexpr uint16_t kOrderId = 1154;
 constexpr int kColumnCount = 2;
 } // namespace
 
@@ -147,7 +146,7 @@ void OneWireSensorsModel::loadOrder()
 {
     beginResetModel();
     m_items.clear();
-    const uint8_t* order = settingField(kOrderId);
+    const uint8_t* order = settingField(SettingId::oneWireOrder);
     for (int position = 0; position < m_sensorCount; ++position) {
         const int sensor = order[position];
         m_items.append({tr("Sensor %1").arg(sensor + 1), QString(), sensor});

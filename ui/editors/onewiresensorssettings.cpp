@@ -3,7 +3,7 @@
 #include "ui_onewiresensorssettings.h"
 
 #include "devicetypes.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 #include "settingsimage.h"
 
 #include <QComboBox>
@@ -11,7 +11,6 @@
 #include <QLabel>
 
 namespace {
-constexpr uint16_t kOrderId = 1154;
 constexpr int kFirstControlColumn = 1;
 } // namespace
 
@@ -57,7 +56,7 @@ OneWireSensorsSettings::~OneWireSensorsSettings()
 
 void OneWireSensorsSettings::assignSensorIndexes()
 {
-    const uint8_t* order = settingField(kOrderId);
+    const uint8_t* order = settingField(SettingId::oneWireOrder);
     for (int row = 0; row < kRowCount; ++row)
         m_rows[row].index = order[row];
 }

@@ -1,7 +1,7 @@
 #include "onewiresettingstable.h"
 
 #include "onewiretemperature.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kOrderId = 1154;
 
 enum Column
 {
@@ -97,7 +96,7 @@ void OneWireSettingsTable::retranslate()
 
 void OneWireSettingsTable::updateIndexes()
 {
-    const uint8_t* order = settingField(kOrderId);
+    const uint8_t* order = settingField(SettingId::oneWireOrder);
     for (int sensor = 0; sensor < m_rows.size(); ++sensor) {
         OneWireTableRow& row = m_rows[sensor];
         for (int position = 0; position < kSensorCount; ++position) {

@@ -1,7 +1,7 @@
 #include "onewirethresholdcontrols.h"
 
 #include "codedcombo.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kThresholdsId = 250;
 constexpr int kRecordSize = 4;
 constexpr int kMaxByte = 0;
 constexpr int kMinByte = 1;
@@ -23,7 +22,7 @@ uint8_t* recordBytes(int record)
 {
     if (record < 0 || record >= OneWireThresholdControls::kRecordCount)
         return nullptr;
-    return settingField(kThresholdsId) + record * kRecordSize;
+    return settingField(SettingId::oneWireThresholds) + record * kRecordSize;
 }
 
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name)

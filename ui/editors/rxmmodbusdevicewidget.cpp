@@ -1,7 +1,7 @@
 #include "rxmmodbusdevicewidget.h"
 
 #include "modbusfunctions.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint16_t kModbusPollsId = 93;
 constexpr int kPollEntryCount = 10;
 constexpr int kPollEntrySize = 4;
 constexpr int kPollFunction = 0;
@@ -23,7 +22,7 @@ constexpr int kMaxAddress = 65535;
 uint8_t* pollEntry(int entry)
 {
     Q_ASSERT(entry >= 0 && entry < kPollEntryCount);
-    return settingField(kModbusPollsId) + entry * kPollEntrySize;
+    return settingField(SettingId::modbusPolls) + entry * kPollEntrySize;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "scheduleeditor.h"
 
 #include "codedcombo.h"
-#include "settingfield.h"
+#include "settingregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr uint16_t kTransmitScheduleId = 210;
-constexpr uint16_t kCollectScheduleId = 211;
-constexpr uint16_t kRetryId = 212;
 
 constexpr int kHours = 24;
 constexpr int kHourColumns = 12;
@@ -147,7 +144,7 @@ template <typename Mask> void setBit(Mask& mask, int bit, bool on)
         mask = Mask(mask & ~(Mask(1) << bit));
 }
 
-void showTypeInImage(ServerScheduleUi& forms, uint16_t id)
+void showTypeInImage(ServerScheduleUi& forms, SettingId::Id id)
 {
     uint8_t* field = settingField(id);
     TSchedule schedule = scheduleFromBytes(field);
@@ -352,18 +349,18 @@ void ScheduleEditor::showType(ServerScheduleUi& forms, TSchedule& schedule)
 
 void ScheduleEditor::loadFromImage(ServerScheduleUi& transmit, ServerScheduleUi& collect)
 {
-    load(transmit, scheduleFromBytes(settingField(kTransmitScheduleId)));
-    load(collect, scheduleFromBytes(settingField(kCollectScheduleId)));
+    load(transmit, scheduleFromBytes(settingField(SettingId::transmitSchedule)));
+    load(collect, scheduleFromBytes(settingField(SettingId::collectSchedule)));
     if (transmit.attemptsSpin)
-        loadRetry(transmit, retryFromBytes(settingField(kRetryId)));
-    showTypeInImage(transmit, kTransmitScheduleId);
-    showTypeInImage(collect, kCollectScheduleId);
+        loadRetry(transmit, retryFromBytes(settingField(SettingId::transmitRetry)));
+    showTypeInImage(transmit, SettingId::transmitSchedule);
+    showTypeInImage(collect, SettingId::collectSchedule);
 }
 
 void ScheduleEditor::storeToImage(ServerScheduleUi& transmit, ServerScheduleUi& collect)
 {
-    const std::pair<const ServerScheduleUi*, uint16_t> editors[] = {
-        {&transmit, kTransmitScheduleId}, {&collect, kCollectScheduleId}};
+    const std::pair<const ServerScheduleUi*, SettingId::Id> editors[] = {
+        {&transmit, SettingId::transmitSchedule}, {&collect, SettingId::collectSchedule}};
     for (const auto& [forms, id] : editors) {
         uint8_t* field = settingField(id);
         TSchedule schedule = scheduleFromBytes(field);
@@ -371,11 +368,11 @@ void ScheduleEditor::storeToImage(ServerScheduleUi& transmit, ServerScheduleUi& 
         scheduleToBytes(schedule, field);
     }
     if (transmit.attemptsSpin) {
-        uint8_t* field = settingField(kRetryId);
+        uint8_t* field = settingField(SettingId::transmitRetry);
         TScheduleRetry retry = retryFromBytes(field);
         storeRetry(transmit, retry);
         retryToBytes(retry, field);
     }
-    showTypeInImage(transmit, kTransmitScheduleId);
-    showTypeInImage(collect, kCollectScheduleId);
+    showTypeInImage(transmit, SettingId::transmitSchedule);
+    showTypeInImage(collect, SettingId::collectSchedule);
 }

@@ -47,8 +47,6 @@ const CommandButton kCommandButtons[] = {
     {"OneWireDeleteAllSensorsBtn", SI_CMD_ONEWIRE_DELETE_ALL, Flow::Immediate},
 };
 
-constexpr int kMeterSerialNumberId = 1099;
-constexpr int kInspectionDateId = 1100;
 
 QString translated(const char* text)
 {
@@ -174,7 +172,7 @@ void CommandPanel::changeSerialNumber()
     }
     settingsImage.meterSerialNumber = serialNumber;
     exchanger->clearQueue();
-    exchanger->setParam(kMeterSerialNumberId);
+    exchanger->setParam(SettingId::meterSerialNumber);
     emit stateChanged();
 }
 
@@ -186,7 +184,7 @@ void CommandPanel::changeInspectionDate()
     if (userPrompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     StateFormatter::setInspectionDate(settingsImage, dialog.date());
-    exchanger->setParam(kInspectionDateId);
+    exchanger->setParam(SettingId::meterInspectionDate);
     emit stateChanged();
 }
 
