@@ -26,7 +26,7 @@ constexpr qint32 kWaterMeterBaudRate = QSerialPort::Baud9600;
 
 // Settings the water-meter model reads before the end marker of loadImportantSettings.
 const SettingId::Id kImportantWaterMeterIds[] = {
-    SettingId::imei,      SettingId::iccid,    SettingId::mqttServer, SettingId::mqttPort,
+    SettingId::imei,      SettingId::iccid,    SettingId::mqttServer,  SettingId::mqttPort,
     SettingId::mqttTopic, SettingId::mqttUser, SettingId::mqttPassword};
 
 // Smallest payload each interpreted reply needs; shorter ones are ignored instead of read past.

@@ -213,7 +213,10 @@ QString SettingInfo::displayLabel() const
     return QCoreApplication::translate(kLabelContext, label);
 }
 
-bool SettingInfo::isSupportedBy(uint8_t model) const { return isSettingSupported(model, id); }
+bool SettingInfo::isSupportedBy(uint8_t model) const
+{
+    return isSettingSupported(model, id);
+}
 
 QList<uint8_t> SettingInfo::supportedModels() const
 {
@@ -225,11 +228,20 @@ QList<uint8_t> SettingInfo::supportedModels() const
     return models;
 }
 
-int SettingInfo::row() const { return int(this - kSettings.data()); }
+int SettingInfo::row() const
+{
+    return int(this - kSettings.data());
+}
 
-uint8_t* SettingInfo::field() const { return reinterpret_cast<uint8_t*>(&settingsImage) + offset; }
+uint8_t* SettingInfo::field() const
+{
+    return reinterpret_cast<uint8_t*>(&settingsImage) + offset;
+}
 
-const std::array<SettingInfo, kSettingRowCount>& settingTable() { return kSettings; }
+const std::array<SettingInfo, kSettingRowCount>& settingTable()
+{
+    return kSettings;
+}
 
 const SettingInfo* findSetting(uint16_t id)
 {
@@ -256,6 +268,12 @@ const SettingInfo& settingInfo(SettingId::Id id)
     return *info;
 }
 
-uint8_t* settingField(SettingId::Id id) { return settingInfo(id).field(); }
+uint8_t* settingField(SettingId::Id id)
+{
+    return settingInfo(id).field();
+}
 
-int settingWidth(SettingId::Id id) { return settingInfo(id).width; }
+int settingWidth(SettingId::Id id)
+{
+    return settingInfo(id).width;
+}

@@ -10,7 +10,8 @@ constexpr int kSettingRowCount = 157;
 // Setting IDs, named after their fields in the settings image. The numbers are the device's; they
 // travel in packets and settings files.
 namespace SettingId {
-enum Id : uint16_t {
+enum Id : uint16_t
+{
     // clang-format off
     // Device settings
     guardMode1 = 38,
@@ -177,8 +178,9 @@ enum Id : uint16_t {
 } // namespace SettingId
 
 // How the bytes of a field read as a value.
-enum class SettingKind : uint8_t {
-    Unsigned, // little-endian unsigned numbers of elementWidth bytes; several when the field is wider
+enum class SettingKind : uint8_t
+{
+    Unsigned, // little-endian unsigned numbers of elementWidth bytes, several in a wider field
     Signed,   // the same, two's complement
     Text,     // UTF-8 ending in a zero byte inside the width
     Bytes,    // raw bytes with no number meaning (identifiers, code lists)
@@ -190,10 +192,10 @@ enum class SettingKind : uint8_t {
 struct SettingInfo
 {
     SettingId::Id id;
-    const char* name;     // of the field; also the setting's name in text interfaces
-    uint16_t offset;      // of the field in the settings image
-    uint8_t width;        // bytes of the field; part of the device protocol and the settings file
-    uint8_t group;        // SettingGroup: device setting or state/identity parameter
+    const char* name; // of the field; also the setting's name in text interfaces
+    uint16_t offset;  // of the field in the settings image
+    uint8_t width;    // bytes of the field; part of the device protocol and the settings file
+    uint8_t group;    // SettingGroup: device setting or state/identity parameter
     SettingKind kind;
     uint8_t elementWidth; // bytes per number of an Unsigned or Signed field; 0 for other kinds
     bool secret;          // a password: its value never reaches a log or a screen in clear

@@ -20,6 +20,7 @@ struct SupportPair
 
 // Which device settings each model has, grouped by model in the device family order.
 const SupportPair kModelSupport[] = {
+    // clang-format off
     // RX-A (32)
     {32, 38}, {32, 39}, {32, 40}, {32, 41}, {32, 102}, {32, 103}, {32, 105}, {32, 55}, {32, 94},
     {32, 107}, {32, 66}, {32, 67}, {32, 68}, {32, 69}, {32, 74}, {32, 75}, {32, 76}, {32, 77},
@@ -82,22 +83,38 @@ const SupportPair kModelSupport[] = {
     {29, 154}, {29, 155}, {29, 20}, {29, 21}, {29, 34}, {29, 35}, {29, 37}, {29, 121}, {29, 91},
     {29, 93}, {29, 237}, {29, 238}, {29, 239}, {29, 240}, {29, 241}, {29, 242}, {29, 243},
     {29, 251}, {29, 250}, {29, 210}, {29, 211}, {29, 212}, {29, 255}, {29, 256}, {29, 257},
+    // clang-format on
 };
 
 constexpr int kSupportPairCount = int(sizeof(kModelSupport) / sizeof(kModelSupport[0]));
 static_assert(kSupportPairCount == 427, "model support table must hold 427 pairs");
 
-bool validRow(int row) { return row >= 0 && row < kSettingRowCount; }
+bool validRow(int row)
+{
+    return row >= 0 && row < kSettingRowCount;
+}
 
 } // namespace
 
-uint16_t settingIdAt(int row) { return validRow(row) ? settingTable()[row].id : 0; }
+uint16_t settingIdAt(int row)
+{
+    return validRow(row) ? settingTable()[row].id : 0;
+}
 
-uint8_t* settingFieldAt(int row) { return validRow(row) ? settingTable()[row].field() : nullptr; }
+uint8_t* settingFieldAt(int row)
+{
+    return validRow(row) ? settingTable()[row].field() : nullptr;
+}
 
-uint8_t settingSizeAt(int row) { return validRow(row) ? settingTable()[row].width : 0; }
+uint8_t settingSizeAt(int row)
+{
+    return validRow(row) ? settingTable()[row].width : 0;
+}
 
-uint8_t settingGroupAt(int row) { return validRow(row) ? settingTable()[row].group : 0; }
+uint8_t settingGroupAt(int row)
+{
+    return validRow(row) ? settingTable()[row].group : 0;
+}
 
 int settingIndexOf(uint16_t id)
 {
@@ -114,7 +131,10 @@ bool isSettingSupported(uint16_t model, uint16_t id)
     return false;
 }
 
-int supportTableSize() { return kSupportPairCount; }
+int supportTableSize()
+{
+    return kSupportPairCount;
+}
 
 uint16_t supportTableModelAt(int index)
 {
@@ -142,7 +162,10 @@ void clearSettingsImage()
     currentDeviceType = 0;
 }
 
-void applySettingDefaults() { applySettingDefaults(settingsImage); }
+void applySettingDefaults()
+{
+    applySettingDefaults(settingsImage);
+}
 
 void applySettingDefaults(SettingsImage& s)
 {

@@ -184,7 +184,11 @@ extern uint8_t currentDeviceType;
 
 constexpr int kDeviceSettingRowCount = 96; // rows 0..95 are group 1
 
-enum SettingGroup : uint8_t { DeviceSettingGroup = 1, StateGroup = 2 };
+enum SettingGroup : uint8_t
+{
+    DeviceSettingGroup = 1,
+    StateGroup = 2
+};
 
 // Table access by row; rows past the table give 0 / nullptr.
 uint16_t settingIdAt(int row);

@@ -34,6 +34,7 @@ const char kOverlongProperty[] = "overlong";
 
 // Widget <-> setting table. Each block is one step of loading; the comments name the step.
 const QVector<Row> kRows = {
+    // clang-format off
     // Network, Hall sensor, bands, periods, time zone, APN and both MQTT servers, RS interface.
     {"NetworkTimeoutBox", SettingId::netRegTimeout, Conversion::Number},
     {"hallFieldDetected", SettingId::hallActions, Conversion::Bits, 0x03},
@@ -142,6 +143,7 @@ const QVector<Row> kRows = {
     {"altDnsEdit", SettingId::dnsServers, Conversion::Dns, 4},
     {"enableResistanceControl", SettingId::resistanceFlags, Conversion::Bits, 0x10},
     {"enableCLoop", SettingId::currentLoopFlags, Conversion::Bits, 0x02},
+    // clang-format on
 };
 
 bool isWidgetRow(const Row& row)

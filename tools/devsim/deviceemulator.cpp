@@ -20,7 +20,6 @@ using namespace DevSim;
 
 namespace {
 
-
 constexpr uint8_t kCommandFirmwareUpdate = 2;
 constexpr uint8_t kSleepMode = 1;
 constexpr int kPasswordAttempts = 3;
@@ -483,7 +482,8 @@ void DeviceEmulator::Private::applyEffect(const CommandEffect& effect)
         memory.setNumber(SettingId::connectionTime, 0);
         break;
     case Effect::MqttSession: {
-        memory.setNumber(SettingId::devicePacketCount, memory.number(SettingId::devicePacketCount) + 1);
+        memory.setNumber(SettingId::devicePacketCount,
+                         memory.number(SettingId::devicePacketCount) + 1);
         const QByteArray server = memory.value(SettingId::mqttServer).split('\0').first();
         const QByteArray port = memory.value(SettingId::mqttPort).split('\0').first();
         deviceOut(

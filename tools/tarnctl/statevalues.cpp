@@ -21,7 +21,8 @@ QJsonValue numberAt(const uint8_t* data, int width, bool isSigned)
     case 1:
         return isSigned ? int(int8_t(data[0])) : int(data[0]);
     case 2:
-        return isSigned ? int(qFromLittleEndian<qint16>(data)) : int(qFromLittleEndian<quint16>(data));
+        return isSigned ? int(qFromLittleEndian<qint16>(data))
+                        : int(qFromLittleEndian<quint16>(data));
     case 4:
         return isSigned ? double(qFromLittleEndian<qint32>(data))
                         : double(qFromLittleEndian<quint32>(data));
@@ -38,8 +39,8 @@ QJsonValue numbersOf(const SettingInfo& setting)
         return numberAt(setting.field(), setting.width, isSigned);
     QJsonArray array;
     for (int i = 0; i < setting.elementCount(); ++i)
-        array.append(numberAt(setting.field() + i * setting.elementWidth, setting.elementWidth,
-                              isSigned));
+        array.append(
+            numberAt(setting.field() + i * setting.elementWidth, setting.elementWidth, isSigned));
     return array;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 enum Column
 {
     SensorColumn,

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 constexpr int kHours = 24;
 constexpr int kHourColumns = 12;
 constexpr int kDays = 31;

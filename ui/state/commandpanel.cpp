@@ -47,7 +47,6 @@ const CommandButton kCommandButtons[] = {
     {"OneWireDeleteAllSensorsBtn", SI_CMD_ONEWIRE_DELETE_ALL, Flow::Immediate},
 };
 
-
 QString translated(const char* text)
 {
     return QCoreApplication::translate("MainWindow", text);
