@@ -1,59 +1,9 @@
-#include "appstyle.h"
-#include "demoports.h"
-#include "deviceemulator.h"
-#include "mainwindow.h"
-#include "screenshotrun.h"
-#include "startoptions.h"
-#include "windowdriver.h"
+#include "configuratorapp.h"
 
 #include <QApplication>
-#include <QTimer>
-
-#include <cstdio>
-#include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const StartOptions options = StartOptions::parse(QApplication::arguments());
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(options.error),
-                     qPrintable(StartOptions::usage()));
-        return 2;
-    }
-    applyAppStyle(app);
-
-    // An emulated device lives in this process, on a pseudo-terminal offered as a USB port.
-    std::unique_ptr<DeviceEmulator> emulator;
-    QString devicePort = options.port;
-    if (options.demo || !options.screenshotDir.isEmpty()) {
-        emulator = std::make_unique<DeviceEmulator>(options.model);
-        if (!emulator->start()) {
-            std::fprintf(stderr, "cannot start the emulated device\n");
-            return 1;
-        }
-        devicePort = emulator->slavePath();
-    }
-    if (!devicePort.isEmpty())
-        DemoPorts::offer(devicePort);
-
-    MainWindow window;
-    if (!options.screenshotDir.isEmpty()) {
-        const int written = ScreenshotRun(&window, emulator.get(), options.screenshotDir).run();
-        std::printf("%d screenshots written to %s\n", written, qPrintable(options.screenshotDir));
-        return written > 0 ? 0 : 1;
-    }
-
-    window.show();
-    if (!devicePort.isEmpty()) {
-        WindowDriver driver(&window);
-        driver.selectPort(devicePort);
-        if (options.demo) {
-            driver.selectModel(options.model);
-            QTimer::singleShot(0, &window, [driver]() mutable {
-                driver.click(QStringLiteral("ConnectToDeviceBtn"));
-            });
-        }
-    }
-    return app.exec();
+    return runConfigurator(app);
 }

@@ -6,9 +6,11 @@
 //                        its widget count and the time to lay it out and paint it the first
 //                        time, as figures, to see which pages cost most
 
+#include "appconfig.h"
 #include "appstyle.h"
 #include "benchclock.h"
 #include "figures.h"
+#include "deviceexchanger.h"
 #include "firstframeprobe.h"
 #include "mainwindow.h"
 
@@ -48,7 +50,7 @@ int main(int argc, char* argv[])
     const bool pages = app.arguments().contains(QStringLiteral("--pages"));
     applyAppStyle(app);
     FirstFrameProbe::phase("style");
-    MainWindow window;
+    MainWindow window(new DeviceExchanger, QLatin1String(configFileName));
     FirstFrameProbe::phase("window-built");
     new FirstFrameProbe(&window, [&] {
         if (pages)

@@ -57,8 +57,12 @@ constexpr int kLogoWidth = 150;
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), exchanger(exchanger), configPath(configPath)
 {
+    if (!exchanger->parent())
+        exchanger->setParent(this);
+
     initTarnResources();
 
     // 1. flags, band names, the model type for queued signals
@@ -91,7 +95,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui::MainWi
     // 6. timers, link, firmware window and the window's pieces
     stateTimer = new QTimer(this);
     stateTimer->setObjectName(QStringLiteral("stateTimer"));
-    exchanger = new DeviceExchanger(this);
     firmwareWindow = new FirmwareUpdWindow(this);
     statePanel = new StatePanel(this, exchanger, this);
     commands = new CommandPanel(this, exchanger, this);
@@ -212,21 +215,12 @@ void MainWindow::makeConnections()
     connect(ui->ModBusSettingsButton, &QPushButton::clicked, this, &MainWindow::SetModBus);
     connect(ui->OneWireSettingsButton, &QPushButton::clicked, this, &MainWindow::SetOneWire);
 
-    connect(ui->addOneSesorsButton, &QPushButton::clicked, this,
-            &MainWindow::SwitchOneWireAutoAddMode);
-    connect(ui->OneWireDeleteAllSensorsBtn, &QPushButton::clicked, this,
-            &MainWindow::OneWireDeleteAllSensors);
-    connect(ui->RegisterButton, &QPushButton::clicked, this, &MainWindow::ForceGsmReg);
-    connect(ui->DisconnectNetworkButton, &QPushButton::clicked, this, &MainWindow::ForceGsmDeReg);
-    connect(ui->SendButton, &QPushButton::clicked, this, &MainWindow::ForceMQTTConnection);
-
     // Every editor of the pages writes the image when it changes; the group box and the editors
     // outside the usual widget types are added by name.
     connectEditorChanges(ui->tabWidget, this, &MainWindow::ChangeBackendSettings);
     connect(ui->dnsGroupBox, &QGroupBox::toggled, this, &MainWindow::ChangeBackendSettings,
             Qt::UniqueConnection);
 
-    connect(ui->AddbbDataButton, &QPushButton::clicked, this, &MainWindow::ForceAddDataToBb);
     connect(ui->DownloadSettingsBtn, &QPushButton::clicked, exchanger,
             &DeviceExchanger::LoadSettings);
     connect(ui->ApplySettingsBtn, &QPushButton::clicked, this, &MainWindow::saveSettingsToDevice);
@@ -260,7 +254,7 @@ void MainWindow::makeConnections()
 
 void MainWindow::loadDirectories()
 {
-    appSettings = new SettingsSaver(QLatin1String(configFileName), this);
+    appSettings = new SettingsSaver(configPath, this);
     appSettings->load();
     QVariant value;
     if (appSettings->getValue(QLatin1String(firmwareDirKey), value))
@@ -317,7 +311,6 @@ void MainWindow::selectModel(uint8_t model)
 void MainWindow::DeviceDisconnected()
 {
     commands->deviceDisconnected();
-    pinAccepted = false;
     connected = false;
     stateTimer->stop();
     ui->DeviceModel->setEnabled(true);
@@ -579,7 +572,11 @@ void MainWindow::UpdateStateWidgets()
 void MainWindow::pinCorrect()
 {
     commands->pinCorrect();
-    pinAccepted = true;
+}
+
+bool MainWindow::isPinAccepted() const
+{
+    return commands->isPinAccepted();
 }
 
 void MainWindow::runCommandButton(const char* objectName)
@@ -739,10 +736,8 @@ void MainWindow::on_editOneWireSensors_clicked()
             &OneWireSensorsDialog::updateTemperatures);
     if (userPrompts().execDialog(&dialog) != QDialog::Accepted)
         return;
-    const QVector<int> order = dialog.newIndexes();
-    qCDebug(lcUi) << "new indexes" << order;
-    for (int i = 0; i < order.size() && i < int(sizeof(settingsImage.oneWireOrder)); ++i)
-        settingsImage.oneWireOrder[i] = uint8_t(order.at(i));
+    qCDebug(lcUi) << "new indexes" << dialog.newIndexes();
+    dialog.storeOrder();
     exchanger->clearQueue();
     exchanger->setParam(SettingId::oneWireOrder);
     UpdateStateWidgets();

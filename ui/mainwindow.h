@@ -41,7 +41,9 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The window works the device through `exchanger` (and takes it into its object tree when it
+    // has no parent) and keeps the last-used folders in the configuration file at `configPath`.
+    MainWindow(DeviceExchanger* exchanger, const QString& configPath, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Read-only views for the start-up code and tests.
@@ -49,7 +51,7 @@ public:
     bool isDeviceConnected() const { return connected; }
     bool areSettingsLoaded() const { return settingsLoaded; }
     bool isDeviceChanged() const { return deviceChanged; }
-    bool isPinAccepted() const { return pinAccepted; }
+    bool isPinAccepted() const;
     bool areWidgetsReady() const { return widgetsReady; }
 
 signals:
@@ -87,7 +89,8 @@ public slots:
     void loadSettingsFile(const QString& path);
     void uploadFirmwareFile(const QString& path);
 
-    // Device commands (the command panel holds the codes).
+    // Device commands. The command panel holds the codes and wires the buttons from its table;
+    // these are entry points for code that runs a command without a click.
     void ForceGsmReg();
     void ForceGsmDeReg();
     void ForceMQTTConnection();
@@ -99,16 +102,6 @@ public slots:
     // Connected by object name when the form is built.
     void on_UpdateFirmwareBtn_clicked();
     void on_ftpButton_clicked();
-    void on_clearBBButton_clicked();
-    void on_pulseReset1Button_clicked();
-    void on_pulseReset2Button_clicked();
-    void on_pulseReset3Button_clicked();
-    void on_pulseReset4Button_clicked();
-    void on_pulseReset5Button_clicked();
-    void on_pulseReset6Button_clicked();
-    void on_resetBlockButton_clicked();
-    void on_modbusPollButton_clicked();
-    void on_addAllSesorsButton_clicked();
     void on_sendPswdBtn_clicked();
     void on_keldaPassVision_clicked();
     void on_changeWmxSnBtn_clicked();
@@ -133,6 +126,20 @@ public slots:
     void on_passVision_clicked();
     void on_passVision_2_clicked();
 
+public:
+    // Command buttons, as entry points like the ones above. Not slots: the buttons are wired by
+    // the command panel, and slots of these names would be connected a second time by name.
+    void on_clearBBButton_clicked();
+    void on_pulseReset1Button_clicked();
+    void on_pulseReset2Button_clicked();
+    void on_pulseReset3Button_clicked();
+    void on_pulseReset4Button_clicked();
+    void on_pulseReset5Button_clicked();
+    void on_pulseReset6Button_clicked();
+    void on_resetBlockButton_clicked();
+    void on_modbusPollButton_clicked();
+    void on_addAllSesorsButton_clicked();
+
 private:
     void composeDynamicUi();
     void makeConnections();
@@ -155,7 +162,6 @@ private:
     bool layoutInProgress = false; // model or language relayout: editors are refilled, not edited
     bool settingsLoaded = false;
     bool deviceChanged = false;
-    bool pinAccepted = false;
 
     InputsSettingsWidget* inputsWidget = nullptr;
     OneWireSettingsTable* oneWireTable = nullptr;
@@ -166,6 +172,7 @@ private:
     ServerScheduleUi transmitScheduleUi;
     ServerScheduleUi collectScheduleUi;
 
+    QString configPath;
     SettingsSaver* appSettings = nullptr;
     QString firmwareDir;
     QString settingsDir;

@@ -173,7 +173,7 @@ void TestSftpDialog::wrongPasswordRetriesAreBounded()
     QCOMPARE(attempts.count(), 2 + SftpDialog::maxAutoRetries);
     QCOMPARE(attempts.last().at(1).toString(), sshd.password());
 
-    const QStringList messages = log.messages();
+    const QStringList messages = log.lines();
     QVERIFY(messages.contains(QStringLiteral("autorization")));
     for (const QString& message : messages) {
         QVERIFY2(!message.contains(wrongPassword) && !message.contains(sshd.password()),

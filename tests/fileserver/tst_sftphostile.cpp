@@ -87,7 +87,7 @@ void TestSftpHostile::unsafeNamesAreDropped()
     harness.settle();
     QCOMPARE(harness.lastNames(), safeNames);
     QStringList dropped;
-    for (const QString& message : log.messages()) {
+    for (const QString& message : log.lines()) {
         if (message.startsWith(QLatin1String("Remote entry with an unsafe name dropped:")))
             dropped << message;
     }

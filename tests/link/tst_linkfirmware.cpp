@@ -1,6 +1,7 @@
 // The link's side of a firmware upload: bootloader jump, reconnection, greeting, transfer and the
 // bootloader's progress, against a scripted device on a pseudo-terminal.
 #include "linktestsupport.h"
+#include "logcapture.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
@@ -23,10 +24,10 @@ QByteArray firmwareImage(int size)
     return image;
 }
 
-QStringList linesStartingWith(const QString& prefix)
+QStringList linesStartingWith(const LogCapture& log, const QString& prefix)
 {
     QStringList matching;
-    for (const QString& line : LinkLog::lines()) {
+    for (const QString& line : log.lines()) {
         if (line.startsWith(prefix))
             matching << line;
     }
@@ -38,6 +39,8 @@ QStringList linesStartingWith(const QString& prefix)
 class TestLinkFirmware : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<LogCapture> linkLog;
 
     std::unique_ptr<DeviceExchanger> link;
     std::unique_ptr<FakeDevice> device;
@@ -52,7 +55,7 @@ class TestLinkFirmware : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(link->pendingRequests().isEmpty(), 3000);
         device->requests.clear();
         recorder->events.clear();
-        LinkLog::clear();
+        linkLog->clear();
     }
 
     QString writeFirmwareFile(const QByteArray& image)
@@ -90,19 +93,19 @@ class TestLinkFirmware : public QObject
                               "FWUpdMessage:Wait for device reconnection...",
                               "FWUpdMessage:Device reconnected", "FWUpdPercent:-1"}));
         QVERIFY(link->isPortOpen());
-        QCOMPARE(LinkLog::count("Ready to start FW update, reconnect to device"), 1);
-        QCOMPARE(LinkLog::count("Device successfully reconnected"), 1);
+        QCOMPARE(linkLog->count("Ready to start FW update, reconnect to device"), 1);
+        QCOMPARE(linkLog->count("Device successfully reconnected"), 1);
         // No identification while the bootloader is awaited.
         QTest::qWait(2 * linkTimings().deviceTypeDelayFirmware);
         QCOMPARE(device->requests.size(), 1);
         device->requests.clear();
         device->firmwareMode = true;
         recorder->events.clear();
-        LinkLog::clear();
+        linkLog->clear();
     }
 
 private slots:
-    void initTestCase() { LinkLog::install(); }
+    void initTestCase() { linkLog = std::make_unique<LogCapture>("tarn.link"); }
 
     void init()
     {
@@ -110,7 +113,7 @@ private slots:
         useTestTimings();
         link = std::make_unique<DeviceExchanger>();
         recorder = new SignalRecorder(link.get());
-        LinkLog::clear();
+        linkLog->clear();
     }
 
     void cleanup()
@@ -146,7 +149,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(device->firmware.size(), image.size(), 3000);
         QCOMPARE(device->firmware, image);
         QVERIFY(link->receiveBuffer().isEmpty());
-        QCOMPARE(LinkLog::lines(), QStringList{"Send firmware file"});
+        QCOMPARE(linkLog->lines(), QStringList{"Send firmware file"});
         QCOMPARE(link->echoSkipCount(), uint16_t(0));
 
         device->send(firmwareStatePacket(1500, 3000, 0));
@@ -159,7 +162,7 @@ private slots:
                               "FWUpdPercent:100"}));
         QVERIFY(link->firmwareFilename().isEmpty());
         QVERIFY(!link->isPortOpen());
-        QCOMPARE(LinkLog::count("FW succesfully updated"), 1);
+        QCOMPARE(linkLog->count("FW succesfully updated"), 1);
         // The finished upload leaves no silence timer behind.
         QTest::qWait(2 * linkTimings().firmwareSilence);
         QCOMPARE(recorder->events.size(), 5);
@@ -203,7 +206,7 @@ private slots:
         int sent = 0;
         for (int k = 0; k < chunks.size(); ++k) {
             const int chunk = chunks[k];
-            QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith("Send").size(), k + 2, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(linesStartingWith(*linkLog, "Send").size(), k + 2, 3000);
             QTRY_COMPARE_WITH_TIMEOUT(device->firmware.size(), sent + chunk, 3000);
             // The count grows by exactly what went out, ...
             QCOMPARE(int(link->echoSkipCount()), chunk);
@@ -223,8 +226,8 @@ private slots:
             recorder->events.contains("FWUpdMessage:Frimware uploading done, device disconnected"),
             3000);
         QCOMPARE(device->firmware, image);
-        QCOMPARE(linesStartingWith("Send"), sendLines);
-        QCOMPARE(LinkLog::count("FW get request"), chunks.size() - 1);
+        QCOMPARE(linesStartingWith(*linkLog, "Send"), sendLines);
+        QCOMPARE(linkLog->count("FW get request"), chunks.size() - 1);
         QCOMPARE(link->echoSkipCount(), uint16_t(0));
         QVERIFY(!link->isPortOpen());
     }
@@ -252,7 +255,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(recorder->events.size(), 2, 2000);
         QCOMPARE(recorder->events, (QStringList{"FWUpdMessage:Uploading firmware...",
                                                 "FWUpdPercent:" + QString::number(percent)}));
-        QCOMPARE(LinkLog::count("FW update percentage " + QString::number(percent)), 1);
+        QCOMPARE(linkLog->count("FW update percentage " + QString::number(percent)), 1);
     }
 
     void endStates_data()
@@ -303,7 +306,7 @@ private slots:
         QCOMPARE(!link->firmwareFilename().isEmpty(), filePending);
         QCOMPARE(link->isPortOpen(), portOpen);
         if (state == 7)
-            QCOMPARE(LinkLog::count("Unknown fw upd state"), 1);
+            QCOMPARE(linkLog->count("Unknown fw upd state"), 1);
     }
 
     void silenceDuringUpload()
@@ -340,7 +343,7 @@ private slots:
         link->SetFirmwareFilename("/nonexistent/firmware.tbf");
         device->send(kGreeting);
         QTRY_COMPARE_WITH_TIMEOUT(recorder->events, QStringList{"DeviceDisconnected"}, 2000);
-        QCOMPARE(LinkLog::lines(), QStringList{"Error firmware file opening"});
+        QCOMPARE(linkLog->lines(), QStringList{"Error firmware file opening"});
         QVERIFY(!link->isPortOpen());
     }
 
@@ -353,7 +356,7 @@ private slots:
                  (QStringList{"PrintfReceived:reset: go to bootloader now", "DeviceDisconnected",
                               "FWUpdMessage:Wait for device reconnection...",
                               "FWUpdMessage:Device reconnected", "DeviceConnected:35"}));
-        QCOMPARE(LinkLog::count("Debug message received"), 1);
+        QCOMPARE(linkLog->count("Debug message received"), 1);
     }
 
     void reconnectionFails()
@@ -379,7 +382,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recorder->events.contains("ExchangeError:Connection error"), 2000);
         QTest::qWait(2 * linkTimings().reconnectDelay);
         QCOMPARE(recorder->events.last(), QString("ExchangeError:Connection error"));
-        QCOMPARE(LinkLog::count("Error device reconnection"), 1);
+        QCOMPARE(linkLog->count("Error device reconnection"), 1);
         QVERIFY(!link->isPortOpen());
     }
 

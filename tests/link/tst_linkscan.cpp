@@ -1,5 +1,6 @@
 // The receive scan and the reply handler, driven through a real pseudo-terminal.
 #include "linktestsupport.h"
+#include "logcapture.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
@@ -38,6 +39,8 @@ class TestLinkScan : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<LogCapture> linkLog;
+
     std::unique_ptr<PtyPeer> peer;
     std::unique_ptr<DeviceExchanger> link;
     SignalRecorder* recorder = nullptr;
@@ -62,7 +65,7 @@ class TestLinkScan : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 2000);
         QCOMPARE(currentDeviceType, model);
         recorder->events.clear();
-        LinkLog::clear();
+        linkLog->clear();
     }
 
     // The identification pair: SetParam 1008 in flight, GetParam 1007 behind it.
@@ -73,7 +76,7 @@ class TestLinkScan : public QObject
         QCOMPARE(sentFrames().first().type, uint8_t(SetParam));
         QCOMPARE(link->pendingRequests().size(), 2);
         peer->takeReceived();
-        LinkLog::clear();
+        linkLog->clear();
     }
 
     void prepare(Setup setup)
@@ -103,14 +106,14 @@ class TestLinkScan : public QObject
             break;
         }
         recorder->events.clear();
-        LinkLog::clear();
+        linkLog->clear();
     }
 
 private slots:
     void initTestCase()
     {
+        linkLog = std::make_unique<LogCapture>("tarn.link");
         qRegisterMetaType<Setup>();
-        LinkLog::install();
     }
 
     void init()
@@ -125,7 +128,7 @@ private slots:
         recorder = new SignalRecorder(link.get());
         listPortsAsDevices({peer->slavePath()});
         QVERIFY(link->SearchDevice(QString()));
-        LinkLog::clear();
+        linkLog->clear();
     }
 
     void cleanup()
@@ -209,7 +212,7 @@ private slots:
         QTest::qWait(30);
         QVERIFY(peer->received().isEmpty());
         QCOMPARE(link->pendingRequests().size(), 2);
-        QCOMPARE(LinkLog::count("Debug message received"), 1);
+        QCOMPARE(linkLog->count("Debug message received"), 1);
     }
 
     void textLineDroppedOnceComplete()
@@ -226,7 +229,7 @@ private slots:
         peer->send(" ends\n");
         QTRY_VERIFY_WITH_TIMEOUT(link->receiveBuffer().isEmpty(), 2000);
         const QByteArray line = "boot text" + emptyReplyPacket(SetParamReply) + " ends";
-        QCOMPARE(LinkLog::lines(),
+        QCOMPARE(linkLog->lines(),
                  QStringList{QString::fromLatin1(line.constData(), line.size()) + ": DELETED"});
         QCOMPARE(link->pendingRequests().size(), 2);
         QVERIFY(peer->received().isEmpty());
@@ -243,11 +246,52 @@ private slots:
         QCOMPARE(sentFrames().first().u16At(4), uint16_t(1008));
         QCOMPARE(link->pendingRequests().size(), 2);
         QCOMPARE(link->retryCount(), uint8_t(0));
-        const QStringList lines = LinkLog::lines();
+        const QStringList lines = linkLog->lines();
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QString("Received: " + reply.toHex(' ')));
         QCOMPARE(lines[1], QString("Packet recv, crc bad! 5"));
         QCOMPARE(lines[2], QString::fromLatin1(reply.constData(), reply.size()));
+    }
+
+    // Damaged replies in a row are given up on at the third, like time-outs: the first two resend
+    // the request in flight, the third closes the link without a resend. An intact reply in
+    // between starts the count again.
+    void damagedRepliesGiveUpAtTheThird_data()
+    {
+        QTest::addColumn<QList<bool>>("replies"); // true: intact
+        QTest::addColumn<int>("resends");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("one") << QList<bool>{false} << 1 << false;
+        QTest::newRow("two") << QList<bool>{false, false} << 2 << false;
+        QTest::newRow("three") << QList<bool>{false, false, false} << 2 << true;
+        QTest::newRow("two, intact, two")
+            << QList<bool>{false, false, true, false, false} << 5 << false;
+        QTest::newRow("two, intact, three")
+            << QList<bool>{false, false, true, false, false, false} << 5 << true;
+    }
+
+    void damagedRepliesGiveUpAtTheThird()
+    {
+        QFETCH(QList<bool>, replies);
+        QFETCH(int, resends);
+        QFETCH(bool, givenUp);
+        startIdentification();
+        QByteArray damaged = emptyReplyPacket(CommandReply);
+        damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x01);
+        int answered = 0;
+        for (bool intact : replies) {
+            peer->send(intact ? emptyReplyPacket(CommandReply) : damaged);
+            ++answered;
+            // Every reply ends in a resend of the request in flight, or in the give-up.
+            QTRY_VERIFY_WITH_TIMEOUT(sentFrames().size() == answered ||
+                                         linkLog->count("Device answers damaged") == 1,
+                                     2000);
+        }
+        QTest::qWait(30);
+        QCOMPARE(sentFrames().size(), resends);
+        QCOMPARE(linkLog->count("Device answers damaged"), givenUp ? 1 : 0);
+        QCOMPARE(recorder->count("DeviceDisconnected"), givenUp ? 1 : 0);
+        QCOMPARE(link->pendingRequests().isEmpty(), givenUp);
     }
 
     void strayReplyResetsRetriesAndResends_data()
@@ -266,14 +310,14 @@ private slots:
         startIdentification();
         QTRY_COMPARE_WITH_TIMEOUT(int(link->retryCount()), 1, 2000);
         peer->takeReceived();
-        LinkLog::clear();
+        linkLog->clear();
 
         peer->send(reply);
         QTRY_COMPARE_WITH_TIMEOUT(sentFrames().size(), 1, 2000);
         QCOMPARE(link->retryCount(), uint8_t(0));
         QCOMPARE(sentFrames().first().u16At(4), uint16_t(1008));
         QCOMPARE(link->pendingRequests().size(), 2);
-        QCOMPARE(LinkLog::lines(), log);
+        QCOMPARE(linkLog->lines(), log);
     }
 
     void replies_data()
@@ -368,7 +412,7 @@ private slots:
 
         sendAndSettle(reply);
         QCOMPARE(recorder->events, events);
-        QCOMPARE(LinkLog::lines(), log);
+        QCOMPARE(linkLog->lines(), log);
         QCOMPARE(link->pendingRequests().size(), remaining);
         QCOMPARE(settingsImage.guardMode1, guardMode);
     }
@@ -386,7 +430,7 @@ private slots:
         sendAndSettle(paramValuePacket(1007, QByteArray(1, char(RXB_R2))));
         sendAndSettle(paramValuePacket(1007, QByteArray(1, char(RXB_R2))));
         QCOMPARE(recorder->events, (QStringList{"DeviceConnected:62", "DeviceConnected:62"}));
-        QCOMPARE(LinkLog::count("Device connected"), 2);
+        QCOMPARE(linkLog->count("Device connected"), 2);
         QCOMPARE(currentDeviceType, uint8_t(RXB_R2));
         QCOMPARE(settingsImage.deviceTypeParam, uint8_t(RXB_R2));
         QVERIFY(link->isConnected());
@@ -423,7 +467,7 @@ private slots:
         QFETCH(bool, result);
         QFETCH(QString, firstLine);
         QCOMPARE(link->ParsePacket(data), result);
-        QCOMPARE(LinkLog::lines().value(0), firstLine);
+        QCOMPARE(linkLog->lines().value(0), firstLine);
     }
 };
 

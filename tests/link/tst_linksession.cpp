@@ -1,5 +1,6 @@
 // The device session against a scripted device on a pseudo-terminal, with scaled timers.
 #include "linktestsupport.h"
+#include "logcapture.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
@@ -102,6 +103,8 @@ class TestLinkSession : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<LogCapture> linkLog;
+
     std::unique_ptr<DeviceExchanger> link;
     std::unique_ptr<FakeDevice> device;
     SignalRecorder* recorder = nullptr;
@@ -117,14 +120,14 @@ class TestLinkSession : public QObject
         QCOMPARE(currentDeviceType, model);
         device->requests.clear();
         recorder->events.clear();
-        LinkLog::clear();
+        linkLog->clear();
     }
 
 private slots:
     void initTestCase()
     {
+        linkLog = std::make_unique<LogCapture>("tarn.link");
         qRegisterMetaType<PortForm>();
-        LinkLog::install();
     }
 
     void init()
@@ -134,7 +137,7 @@ private slots:
         useTestTimings();
         link = std::make_unique<DeviceExchanger>();
         recorder = new SignalRecorder(link.get());
-        LinkLog::clear();
+        linkLog->clear();
     }
 
     void cleanup()
@@ -174,7 +177,7 @@ private slots:
         QCOMPARE(device->requests[1].counter(), device->requests[0].counter() + 1);
         for (const char* line :
              {"Try to found device", "Device found", "Time correction request", "Device connected"})
-            QCOMPARE(LinkLog::count(line), 1);
+            QCOMPARE(linkLog->count(line), 1);
     }
 
     void silentDeviceIsLostAfterThreeTransmissions()
@@ -188,8 +191,8 @@ private slots:
                                                 "DeviceDisconnected"}));
         QCOMPARE(describe(device->requests), (QStringList{"S1008", "S1008", "S1008"}));
         QCOMPARE(device->requests[2].counter(), device->requests[0].counter() + 2);
-        QCOMPARE(LinkLog::count("Timeout! Repeat request"), 2);
-        QCOMPARE(LinkLog::count("Device answer timeout"), 1);
+        QCOMPARE(linkLog->count("Timeout! Repeat request"), 2);
+        QCOMPARE(linkLog->count("Device answer timeout"), 1);
         QVERIFY(!link->isPortOpen());
         QVERIFY(!link->isConnected());
         QVERIFY(link->pendingRequests().isEmpty());
@@ -211,7 +214,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 3000);
         QCOMPARE(describe(device->requests), (QStringList{"S1008", "S1008", "G1007"}));
         QCOMPARE(link->retryCount(), uint8_t(0));
-        QCOMPARE(LinkLog::count("Timeout! Repeat request"), 1);
+        QCOMPARE(linkLog->count("Timeout! Repeat request"), 1);
     }
 
     void lastMatchingPortIsOpened()
@@ -244,7 +247,7 @@ private slots:
         QVERIFY(!link->SearchDevice(QString()));
         QVERIFY(!link->isPortOpen());
         QVERIFY(recorder->events.isEmpty());
-        QCOMPARE(LinkLog::lines(), QStringList{"Try to found device"});
+        QCOMPARE(linkLog->lines(), QStringList{"Try to found device"});
     }
 
     void busyPort_data()
@@ -277,7 +280,7 @@ private slots:
         QVERIFY(!link->isPortOpen());
         QVERIFY(link->pendingRequests().isEmpty());
         QVERIFY(link->receiveBuffer().isEmpty());
-        QCOMPARE(LinkLog::lines(), QStringList{"Try to found device"});
+        QCOMPARE(linkLog->lines(), QStringList{"Try to found device"});
     }
 
     void statePoll_data()
@@ -307,8 +310,8 @@ private slots:
         QCOMPARE(describe(device->requests), expected);
         QCOMPARE(recorder->events,
                  (QStringList{"DeviceConnected:" + QString::number(model), "StateLoaded"}));
-        QCOMPARE(LinkLog::count("Load state"), 2);
-        QCOMPARE(LinkLog::count("State updated"), 1);
+        QCOMPARE(linkLog->count("Load state"), 2);
+        QCOMPARE(linkLog->count("State updated"), 1);
         QVERIFY(!link->isCommandTimerActive());
     }
 
@@ -406,7 +409,7 @@ private slots:
         QCOMPARE(framePacket(SettingsBlock, device->requests.first().payload),
                  buildSettingsBlockPacket());
         QCOMPARE(link->packetCounter(), counter);
-        QCOMPARE(LinkLog::count("SaveSettingsPressed"), 1);
+        QCOMPARE(linkLog->count("SaveSettingsPressed"), 1);
         QVERIFY(link->pendingRequests().isEmpty());
     }
 
@@ -521,7 +524,7 @@ private slots:
         QCOMPARE(device->values.value(1099).toHex(), QByteArray("0d0c0b0a"));
         QCOMPARE(device->requests.first().counter(), counter);
         QCOMPARE(link->packetCounter(), counter + 1);
-        QCOMPARE(LinkLog::count("Set param request id = 1099"), 1);
+        QCOMPARE(linkLog->count("Set param request id = 1099"), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!link->isCommandTimerActive(), 3000);
     }
 
@@ -533,7 +536,7 @@ private slots:
         QCOMPARE(queuedParams(*link), QList<uint16_t>{1099});
         QTRY_VERIFY_WITH_TIMEOUT(device->values.contains(1099), 3000);
         QCOMPARE(describe(device->requests), (QStringList{"G1007", "S1099"}));
-        QCOMPARE(LinkLog::count("Error sync!"), 1);
+        QCOMPARE(linkLog->count("Error sync!"), 1);
     }
 
     void parameterWritesWaitWhileFirmwareIsPending()

@@ -1,6 +1,7 @@
 // The link against the device emulator over its pseudo-terminal: the whole session end to end.
 #include "deviceemulator.h"
 #include "linktestsupport.h"
+#include "logcapture.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
@@ -46,6 +47,8 @@ class TestSessionEmulator : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<LogCapture> linkLog;
+
     std::unique_ptr<DeviceExchanger> link;
     std::unique_ptr<DeviceEmulator> emulator;
     std::unique_ptr<QTemporaryFile> file;
@@ -77,7 +80,7 @@ class TestSessionEmulator : public QObject
     }
 
 private slots:
-    void initTestCase() { LinkLog::install(); }
+    void initTestCase() { linkLog = std::make_unique<LogCapture>("tarn.link"); }
 
     void init()
     {

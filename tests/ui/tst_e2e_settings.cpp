@@ -215,7 +215,7 @@ void TestEndToEndSettings::getSettings()
 void TestEndToEndSettings::apply(DeviceEmulator& device)
 {
     const int stored = device.settingsBlocksStored();
-    fixture->prompts().messages.clear();
+    fixture->prompts().forget();
     fixture->click(QStringLiteral("ApplySettingsBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(device.settingsBlocksStored(), stored + 1, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(fixture->prompts().hasText(QStringLiteral("Device settings applied")),
@@ -377,17 +377,17 @@ void TestEndToEndSettings::settingsFileCarriesThemToAnotherModel()
     auto* apn = fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"));
     QCOMPARE(apn->text(), QStringLiteral("internet"));
 
-    fixture->prompts().messages.clear();
+    fixture->prompts().forget();
     fixture->prompts().answer = QMessageBox::Cancel;
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QCOMPARE(fixture->prompts().messages.size(), 1);
-    QCOMPARE(fixture->prompts().messages.first().title, QStringLiteral("Warning"));
+    QCOMPARE(fixture->prompts().messages().size(), 1);
+    QCOMPARE(fixture->prompts().messages().first().title, QStringLiteral("Warning"));
     QCOMPARE(apn->text(), QStringLiteral("internet"));
 
-    fixture->prompts().messages.clear();
+    fixture->prompts().forget();
     fixture->prompts().answer = QMessageBox::Ok;
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QCOMPARE(fixture->prompts().messages.size(), 1);
+    QCOMPARE(fixture->prompts().messages().size(), 1);
     QCOMPARE(apn->text(), QStringLiteral("internet.new"));
     QCOMPARE(fixture->find<QComboBox>(QStringLiteral("TimeZoneBox"))->currentData().toInt(), -180);
 
@@ -417,10 +417,10 @@ void TestEndToEndSettings::fileServerFirmwareReachesTheDevice()
     file.write(image);
     file.close();
 
-    fixture->prompts().messages.clear();
+    fixture->prompts().forget();
     window()->uploadFirmwareFile(path);
-    QVERIFY(fixture->prompts().messages.isEmpty()); // connected: no question, no file dialog
-    QVERIFY(fixture->prompts().lastCaption.isEmpty());
+    QVERIFY(fixture->prompts().messages().isEmpty()); // connected: no question, no file dialog
+    QVERIFY(fixture->prompts().fileDialogs().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(rxc->firmwareReceived(), image, 3 * kWaitMs);
 }
 

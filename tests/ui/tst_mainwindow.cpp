@@ -479,8 +479,8 @@ void TestMainWindow::applyIsRefusedWithoutSettings()
     fixture->selectLanguage(QStringLiteral("English"));
     fixture->click(QStringLiteral("ApplySettingsBtn"));
     QCOMPARE(save.count(), 0);
-    QCOMPARE(fixture->prompts().messages.size(), 1);
-    const RecordingPrompts::Message& box = fixture->prompts().messages.first();
+    QCOMPARE(fixture->prompts().messages().size(), 1);
+    const TestPrompts::Prompt box = fixture->prompts().messages().first();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.text, QStringLiteral("No settings specified. Read the settings before saving!"));
@@ -679,7 +679,7 @@ void TestMainWindow::messageBoxes()
     emit w->deviceExchanger()->InfoMessage(QStringLiteral("Device settings applied"));
     emit w->deviceExchanger()->ErrorMessage(QStringLiteral("Access denied"));
     emit w->deviceExchanger()->ExchangeError(QStringLiteral("Connection error"));
-    const QList<RecordingPrompts::Message>& boxes = fixture->prompts().messages;
+    const QList<TestPrompts::Prompt> boxes = fixture->prompts().messages();
     QCOMPARE(boxes.size(), 3);
     QCOMPARE(boxes[0].title, QStringLiteral("Information"));
     QCOMPARE(boxes[0].icon, QMessageBox::Information);
@@ -715,50 +715,41 @@ void TestMainWindow::lastFoldersComeFromTheConfiguration()
 {
     fixture.reset();
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    SettingsSaver saver(QStringLiteral("settings.cfg"));
+    const QString config = dir.filePath(QStringLiteral("settings.cfg"));
+    SettingsSaver saver(config);
     saver.setValue(QStringLiteral("firmwareDir"), QStringLiteral("/srv/firmware/rx-c.tbf"));
     saver.setValue(QStringLiteral("settingsDir"), QStringLiteral("/srv/settings"));
     QVERIFY(saver.save());
-    {
-        RecordingPrompts prompts;
-        setUserPrompts(&prompts);
-        MainWindow window;
-        prompts.answer = QMessageBox::Yes; // upload after connection: go on to the file dialog
-        window.findChild<QPushButton*>(QStringLiteral("UpdateFirmwareBtn"))->click();
-        QCOMPARE(prompts.lastDir, QStringLiteral("/srv/firmware/rx-c.tbf"));
-        setUserPrompts(nullptr);
-    }
-    QDir::setCurrent(previous);
+    ScopedTestPrompts prompts;
+    MainWindow window(new DeviceExchanger, config);
+    prompts.answer = QMessageBox::Yes; // upload after connection: go on to the file dialog
+    prompts.fileName = QString();
+    window.findChild<QPushButton*>(QStringLiteral("UpdateFirmwareBtn"))->click();
+    QCOMPARE(prompts.fileDialogs().last().dir, QStringLiteral("/srv/firmware/rx-c.tbf"));
 }
 
 void TestMainWindow::foldersAreStoredWhenTheWindowCloses()
 {
     fixture.reset();
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    const QString config = dir.filePath(QStringLiteral("settings.cfg"));
     {
-        RecordingPrompts prompts;
-        setUserPrompts(&prompts);
-        MainWindow window;
+        ScopedTestPrompts prompts;
+        MainWindow window(new DeviceExchanger, config);
         prompts.answer = QMessageBox::Yes;
         prompts.fileName = dir.filePath(QStringLiteral("chosen.tbf"));
-        QFile file(prompts.fileName);
+        QFile file(*prompts.fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         window.findChild<QPushButton*>(QStringLiteral("UpdateFirmwareBtn"))->click();
-        setUserPrompts(nullptr);
     }
-    SettingsSaver saver(QStringLiteral("settings.cfg"));
+    SettingsSaver saver(config);
     QVERIFY(saver.load());
     QVariant firmwareDir;
     QVERIFY(saver.getValue(QStringLiteral("firmwareDir"), firmwareDir));
     QCOMPARE(firmwareDir.toString(), dir.filePath(QStringLiteral("chosen.tbf")));
     QVariant settingsDir;
     QVERIFY(saver.getValue(QStringLiteral("settingsDir"), settingsDir));
-    QDir::setCurrent(previous);
 }
 
 void TestMainWindow::iconsResolveInBothSpellings()

@@ -145,7 +145,7 @@ void TestMainWindowFlow::settingsReadAndAppliedToTheDevice()
     QTRY_COMPARE_WITH_TIMEOUT(emulator->settingsBlocksStored(), 1, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(fixture->prompts().hasText(QStringLiteral("Device settings applied")),
                              kWaitMs);
-    const RecordingPrompts::Message& answer = fixture->prompts().messages.last();
+    const TestPrompts::Prompt answer = fixture->prompts().messages().last();
     QCOMPARE(answer.title, QStringLiteral("Information"));
     QVERIFY(!answer.modal);
 }

@@ -3,6 +3,7 @@
 // file server's settings and firmware files taking the same roads.
 #include "windowfixture.h"
 
+#include "deviceexchanger.h"
 #include "devicetypes.h"
 #include "dialogwithtextedit.h"
 #include "mainwindow.h"
@@ -103,7 +104,7 @@ private:
     QString path(const QString& name) const { return files.filePath(name); }
     QString saveSettingsOf(uint8_t model, const QByteArray& apn);
     MainWindow* window() const { return fixture->window(); }
-    RecordingPrompts& prompts() { return fixture->prompts(); }
+    TestPrompts& prompts() { return fixture->prompts(); }
 
     QTemporaryDir files;
     std::unique_ptr<WindowFixture> fixture;
@@ -134,35 +135,35 @@ QString TestSettingsFileWindow::saveSettingsOf(uint8_t model, const QByteArray& 
 void TestSettingsFileWindow::saveWritesTheSettingsOfTheModel()
 {
     const QString file = saveSettingsOf(RXC, "m2m.test");
-    QCOMPARE(prompts().lastCaption, QStringLiteral("Choose file to save"));
-    QCOMPARE(prompts().lastFilter, QStringLiteral("Settings file (*.tlsf)"));
+    QCOMPARE(prompts().fileDialogs().last().title, QStringLiteral("Choose file to save"));
+    QCOMPARE(prompts().fileDialogs().last().filter, QStringLiteral("Settings file (*.tlsf)"));
     const QByteArray bytes = readAll(file);
     QCOMPARE(bytes, SettingsFile::encode(RXC, packDeviceSettings(RXC)));
     QCOMPARE(bytes.left(5), QByteArray("\x00\x9f\xf1\x79\x21", 5));
     QVERIFY(bytes.contains(record(74, apnValue("m2m.test"))));
-    QVERIFY(prompts().messages.isEmpty()); // no confirmation
+    QVERIFY(prompts().messages().isEmpty()); // no confirmation
 
     // The next dialog starts at the file chosen last.
-    prompts().fileName.clear();
+    prompts().fileName = QString();
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QCOMPARE(prompts().lastDir, file);
+    QCOMPARE(prompts().fileDialogs().last().dir, file);
 }
 
 void TestSettingsFileWindow::cancelledSaveWritesNothing()
 {
     const QStringList before = QDir(files.path()).entryList(QDir::Files);
-    prompts().fileName.clear();
+    prompts().fileName = QString();
     fixture->click(QStringLiteral("saveToFileButton"));
     QCOMPARE(QDir(files.path()).entryList(QDir::Files), before);
-    QVERIFY(prompts().messages.isEmpty());
+    QVERIFY(prompts().messages().isEmpty());
 }
 
 void TestSettingsFileWindow::saveToAnUnwritablePlace()
 {
     prompts().fileName = path(QStringLiteral("no/such/folder/settings.tlsf"));
     fixture->click(QStringLiteral("saveToFileButton"));
-    QCOMPARE(prompts().messages.size(), 1);
-    const RecordingPrompts::Message& message = prompts().messages.first();
+    QCOMPARE(prompts().messages().size(), 1);
+    const TestPrompts::Prompt message = prompts().messages().first();
     QCOMPARE(message.icon, QMessageBox::Critical);
     QCOMPARE(message.title, QStringLiteral("Error"));
     QCOMPARE(message.text, kCannotOpen);
@@ -176,11 +177,11 @@ void TestSettingsFileWindow::wrongMagicIsRefused()
     const QByteArray before = imageBytes();
     prompts().fileName = path(QStringLiteral("foreign.tlsf"));
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QCOMPARE(prompts().lastCaption, QStringLiteral("Choose file to load"));
-    QCOMPARE(prompts().messages.size(), 1);
-    QCOMPARE(prompts().messages.first().icon, QMessageBox::Critical);
-    QCOMPARE(prompts().messages.first().title, QStringLiteral("Error"));
-    QCOMPARE(prompts().messages.first().text, kWrongMagic);
+    QCOMPARE(prompts().fileDialogs().last().title, QStringLiteral("Choose file to load"));
+    QCOMPARE(prompts().messages().size(), 1);
+    QCOMPARE(prompts().messages().first().icon, QMessageBox::Critical);
+    QCOMPARE(prompts().messages().first().title, QStringLiteral("Error"));
+    QCOMPARE(prompts().messages().first().text, kWrongMagic);
     QCOMPARE(imageBytes(), before);
     QVERIFY(!window()->areSettingsLoaded());
 }
@@ -189,9 +190,9 @@ void TestSettingsFileWindow::unreadableFile()
 {
     prompts().fileName = path(QStringLiteral("missing.tlsf"));
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QCOMPARE(prompts().messages.size(), 1);
-    QCOMPARE(prompts().messages.first().title, QStringLiteral("Error"));
-    QCOMPARE(prompts().messages.first().text, kCannotOpen);
+    QCOMPARE(prompts().messages().size(), 1);
+    QCOMPARE(prompts().messages().first().title, QStringLiteral("Error"));
+    QCOMPARE(prompts().messages().first().text, kCannotOpen);
 }
 
 void TestSettingsFileWindow::loadOfTheSameModelRefreshesTheEditors()
@@ -203,7 +204,7 @@ void TestSettingsFileWindow::loadOfTheSameModelRefreshesTheEditors()
 
     prompts().fileName = file;
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QVERIFY(prompts().messages.isEmpty()); // same model: no question
+    QVERIFY(prompts().messages().isEmpty()); // same model: no question
     QCOMPARE(apn->text(), QStringLiteral("alpha"));
     QCOMPARE(QByteArray(settingsImage.apn), QByteArray("alpha"));
     QVERIFY(window()->areSettingsLoaded());
@@ -234,8 +235,8 @@ void TestSettingsFileWindow::loadOfAnotherModelAsksFirst()
     prompts().fileName = file;
     fixture->click(QStringLiteral("loadFromFileButton"));
 
-    QCOMPARE(prompts().messages.size(), 1);
-    const RecordingPrompts::Message& question = prompts().messages.first();
+    QCOMPARE(prompts().messages().size(), 1);
+    const TestPrompts::Prompt question = prompts().messages().first();
     QCOMPARE(question.icon, QMessageBox::Warning);
     QCOMPARE(question.title, QStringLiteral("Warning"));
     QCOMPARE(question.text, kAnotherDevice);
@@ -262,7 +263,7 @@ void TestSettingsFileWindow::shortBlockKeepsTheRecordsBeforeTheBreak()
     QVERIFY(writeAll(path(QStringLiteral("short.tlsf")), SettingsFile::encode(RXC, block)));
     prompts().fileName = path(QStringLiteral("short.tlsf"));
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QVERIFY(prompts().messages.isEmpty());
+    QVERIFY(prompts().messages().isEmpty());
     QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"))->text(),
              QStringLiteral("kept"));
     QVERIFY(!QByteArray(settingsImage.mqttTopic).startsWith("xxxx"));
@@ -274,31 +275,27 @@ void TestSettingsFileWindow::settingsFolderIsKeptAcrossRuns()
 {
     fixture.reset();
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    const QString config = dir.filePath(QStringLiteral("settings.cfg"));
     const QString chosen = dir.filePath(QStringLiteral("site-12.tlsf"));
     {
-        RecordingPrompts recorded;
-        setUserPrompts(&recorded);
-        MainWindow first;
+        ScopedTestPrompts recorded;
+        MainWindow first(new DeviceExchanger, config);
         recorded.fileName = chosen;
         first.findChild<QPushButton*>(QStringLiteral("saveToFileButton"))->click();
         QVERIFY(QFile::exists(chosen));
     }
-    SettingsSaver saver(QStringLiteral("settings.cfg"));
+    SettingsSaver saver(config);
     QVERIFY(saver.load());
     QVariant stored;
     QVERIFY(saver.getValue(QStringLiteral("settingsDir"), stored));
     QCOMPARE(stored.toString(), chosen);
     {
-        RecordingPrompts recorded;
-        setUserPrompts(&recorded);
-        MainWindow second;
+        ScopedTestPrompts recorded;
+        MainWindow second(new DeviceExchanger, config);
+        recorded.fileName = QString();
         second.findChild<QPushButton*>(QStringLiteral("loadFromFileButton"))->click();
-        QCOMPARE(recorded.lastDir, chosen);
+        QCOMPARE(recorded.fileDialogs().last().dir, chosen);
     }
-    setUserPrompts(nullptr);
-    QDir::setCurrent(previous);
 }
 
 void TestSettingsFileWindow::jsonDialogShowsAndCopiesTheSettings()
@@ -409,16 +406,14 @@ void TestSettingsFileWindow::fileServerSettingsTakeTheLoadRoad()
     QFETCH(int, answer);
     fixture.reset();
     QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    const QString config = dir.filePath(QStringLiteral("settings.cfg"));
     // A server nobody listens on: the window's own login attempt fails at once.
-    SettingsSaver saver(QStringLiteral("settings.cfg"));
+    SettingsSaver saver(config);
     saver.setValue(QStringLiteral("fileServerLogin"), QStringLiteral("nobody@127.0.0.1:9"));
     QVERIFY(saver.save());
     {
-        RecordingPrompts recorded;
-        setUserPrompts(&recorded);
-        MainWindow window;
+        ScopedTestPrompts recorded;
+        MainWindow window(new DeviceExchanger, config);
         auto* language = window.findChild<QComboBox*>(QStringLiteral("AppLanguage"));
         language->setCurrentIndex(language->findText(QStringLiteral("English")));
         auto* model = window.findChild<QComboBox*>(QStringLiteral("DeviceModel"));
@@ -431,20 +426,18 @@ void TestSettingsFileWindow::fileServerSettingsTakeTheLoadRoad()
         QVERIFY(writeAll(foreign, SettingsFile::encode(RXC, record(74, apnValue("from.server")))));
         recorded.answer = QMessageBox::StandardButton(answer);
         emit server->needUploadSettings(foreign);
-        QCOMPARE(recorded.messages.size(), 1);
-        QCOMPARE(recorded.messages.first().text, kAnotherDevice);
+        QCOMPARE(recorded.messages().size(), 1);
+        QCOMPARE(recorded.messages().first().text, kAnotherDevice);
         QCOMPARE(QByteArray(settingsImage.apn) == "from.server", answer == QMessageBox::Ok);
         QCOMPARE(window.areSettingsLoaded(), answer == QMessageBox::Ok);
 
         // A file that is no settings file is refused with the same message as a local one.
         QVERIFY(writeAll(foreign, QByteArray("\x00\x9f\xf1\x78", 4)));
         emit server->needUploadSettings(foreign);
-        QCOMPARE(recorded.messages.last().text, kWrongMagic);
-        QVERIFY(recorded.lastCaption.isEmpty()); // no file dialog on this road
+        QCOMPARE(recorded.messages().last().text, kWrongMagic);
+        QVERIFY(recorded.fileDialogs().isEmpty()); // no file dialog on this road
         server->close();
     }
-    setUserPrompts(nullptr);
-    QDir::setCurrent(previous);
 }
 
 void TestSettingsFileWindow::fileServerFirmwareTakesTheUpdateRoad_data()
@@ -463,15 +456,15 @@ void TestSettingsFileWindow::fileServerFirmwareTakesTheUpdateRoad()
     QVERIFY(writeAll(firmware, QByteArray(512, '\x5a')));
     prompts().answer = QMessageBox::StandardButton(answer);
     window()->uploadFirmwareFile(firmware);
-    QCOMPARE(prompts().messages.size(), 1);
-    QCOMPARE(prompts().messages.first().title, QStringLiteral("Device not connected"));
-    QVERIFY(prompts().lastCaption.isEmpty());
+    QCOMPARE(prompts().messages().size(), 1);
+    QCOMPARE(prompts().messages().first().title, QStringLiteral("Device not connected"));
+    QVERIFY(prompts().fileDialogs().isEmpty());
 
     // A file that vanished before the device was ready is reported, not sent.
-    prompts().messages.clear();
+    prompts().forget();
     prompts().answer = QMessageBox::Yes;
     window()->uploadFirmwareFile(path(QStringLiteral("gone.tbf")));
-    QCOMPARE(prompts().messages.last().text, QStringLiteral("Can't open file"));
+    QCOMPARE(prompts().messages().last().text, QStringLiteral("Can't open file"));
 }
 
 QTEST_MAIN(TestSettingsFileWindow)

@@ -1,6 +1,7 @@
 #include "onewiresensorsdialog.h"
 
 #include "onewiresensorsmodel.h"
+#include "settingregistry.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -96,6 +97,14 @@ OneWireSensorsDialog::OneWireSensorsDialog(QWidget* parent, int sensorCount)
 QVector<int> OneWireSensorsDialog::newIndexes() const
 {
     return m_model->newIndexes();
+}
+
+void OneWireSensorsDialog::storeOrder() const
+{
+    const QVector<int> order = newIndexes();
+    uint8_t* field = settingField(SettingId::oneWireOrder);
+    for (int i = 0; i < order.size() && i < settingWidth(SettingId::oneWireOrder); ++i)
+        field[i] = uint8_t(order.at(i));
 }
 
 int OneWireSensorsDialog::selectedRow() const

@@ -18,6 +18,8 @@ public:
 
     // Sensor numbers in the order shown.
     QVector<int> newIndexes() const;
+    // Writes that order into the sensor order setting of the settings image.
+    void storeOrder() const;
 
     OneWireSensorsModel* model() const { return m_model; }
     QTableView* view() const { return m_view; }

@@ -61,8 +61,13 @@ CommandPanel::CommandPanel(QWidget* root, DeviceExchanger* exchanger, QObject* p
       inspectionDateButton(root->findChild<QWidget*>(QStringLiteral("changeWmxVerifBtn")))
 {
     for (const CommandButton& button : kCommandButtons) {
-        if (!root->findChild<QPushButton*>(QLatin1String(button.objectName)))
+        const QString name = QLatin1String(button.objectName);
+        auto* widget = root->findChild<QPushButton*>(name);
+        if (!widget) {
             qCWarning(lcState) << "Command button missing:" << button.objectName;
+            continue;
+        }
+        connect(widget, &QPushButton::clicked, this, [this, name] { buttonClicked(name); });
     }
     if (!passwordEdit || !serialNumberButton || !inspectionDateButton)
         qCWarning(lcState) << "Password or meter-service widgets missing";

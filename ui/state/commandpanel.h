@@ -10,7 +10,9 @@ class QLineEdit;
 class QWidget;
 
 // The device's command buttons, the access password and the meter-service operations it unlocks.
-// Widgets are found once by object name under the root widget, which also parents the dialogs.
+// Widgets are found once by object name under the root widget, which also parents the dialogs; the
+// command buttons are wired here, from the command table. It holds whether the device accepted the
+// access password.
 class CommandPanel : public QObject
 {
     Q_OBJECT

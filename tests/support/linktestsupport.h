@@ -10,14 +10,6 @@
 #include <QStringList>
 #include <functional>
 
-// Debug lines of the link, recorded whatever QT_LOGGING_RULES says.
-namespace LinkLog {
-void install();
-QStringList lines();
-void clear();
-int count(const QString& line);
-} // namespace LinkLog
-
 // Every signal of a DeviceExchanger in the order emitted, as "Name" or "Name:argument".
 class SignalRecorder : public QObject
 {

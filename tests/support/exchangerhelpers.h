@@ -1,7 +1,9 @@
 #pragma once
 
 #include "deviceexchanger.h"
+#include "linkbytes.h"
 #include "packet.h"
+#include "settingregistry.h"
 
 #include <QList>
 #include <QPair>
@@ -11,7 +13,8 @@
 inline void connectExchanger(DeviceExchanger& exchanger, uint8_t type)
 {
     QByteArray payload(4, '\0');
-    payload.append(char(1007 & 0xFF)).append(char(1007 >> 8)).append(char(1)).append(char(type));
+    LinkBytes::appendLe16(payload, SettingId::deviceTypeParam);
+    payload.append(char(1)).append(char(type));
     exchanger.ParsePacket(framePacket(ParamValue, payload));
 }
 

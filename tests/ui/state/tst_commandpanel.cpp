@@ -1,6 +1,6 @@
 #include "commandpanel.h"
 #include "exchangerhelpers.h"
-#include "fakeprompts.h"
+#include "testprompts.h"
 #include "settingsimage.h"
 #include "statepanel.h"
 
@@ -60,15 +60,12 @@ class TestCommandPanel : public QObject
     Q_OBJECT
 
 private:
-    FakePrompts prompts;
+    ScopedTestPrompts prompts;
     CommandForm* form = nullptr;
     DeviceExchanger* exchanger = nullptr;
     CommandPanel* panel = nullptr;
 
 private slots:
-    void initTestCase() { setUserPrompts(&prompts); }
-    void cleanupTestCase() { setUserPrompts(nullptr); }
-
     void init()
     {
         clearSettingsImage();
@@ -82,6 +79,7 @@ private slots:
 
     void cleanup()
     {
+        prompts.verifyAllSeen();
         delete panel;
         delete exchanger;
         delete form;
@@ -114,7 +112,7 @@ private slots:
         QFETCH(int, code);
         panel->buttonClicked(button);
         QCOMPARE(queued(*exchanger), (Queue{{code, KindCommand}}));
-        QVERIFY(prompts.asked.isEmpty());
+        QVERIFY(prompts.ofKind(TestPrompts::Kind::Question).isEmpty());
     }
 
     void commandGoesOutWithoutADevice()
@@ -172,21 +170,21 @@ private slots:
 
         panel->buttonClicked(QStringLiteral("clearBBButton"));
 
-        QCOMPARE(prompts.asked.size(), 1);
-        QCOMPARE(prompts.asked[0].title, QStringLiteral("Warning"));
-        QCOMPARE(prompts.asked[0].text,
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question).size(), 1);
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].title, QStringLiteral("Warning"));
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].text,
                  QStringLiteral("Are you sure you want to clear the black box?"));
-        QCOMPARE(prompts.asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QCOMPARE(prompts.asked[0].defaultButton, QMessageBox::Cancel);
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].defaultButton, QMessageBox::Cancel);
         QCOMPARE(queued(*exchanger), sent);
         if (error.isEmpty()) {
-            QVERIFY(prompts.shown.isEmpty());
+            QVERIFY(prompts.ofKind(TestPrompts::Kind::Message).isEmpty());
         } else {
-            QCOMPARE(prompts.shown.size(), 1);
-            QCOMPARE(prompts.shown[0].title, QStringLiteral("Error"));
-            QCOMPARE(prompts.shown[0].text, error);
-            QCOMPARE(prompts.shown[0].icon, QMessageBox::Critical);
-            QVERIFY(prompts.shown[0].modal);
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message).size(), 1);
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].title, QStringLiteral("Error"));
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text, error);
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].icon, QMessageBox::Critical);
+            QVERIFY(prompts.ofKind(TestPrompts::Kind::Message)[0].modal);
         }
     }
 
@@ -214,12 +212,12 @@ private slots:
 
         QCOMPARE(queued(*exchanger), sent);
         if (error.isEmpty()) {
-            QVERIFY(prompts.shown.isEmpty());
+            QVERIFY(prompts.ofKind(TestPrompts::Kind::Message).isEmpty());
         } else {
-            QCOMPARE(prompts.shown.size(), 1);
-            QCOMPARE(prompts.shown[0].title, QStringLiteral("Error"));
-            QCOMPARE(prompts.shown[0].text, error);
-            QVERIFY(!prompts.shown[0].modal);
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message).size(), 1);
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].title, QStringLiteral("Error"));
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text, error);
+            QVERIFY(!prompts.ofKind(TestPrompts::Kind::Message)[0].modal);
         }
     }
 
@@ -271,7 +269,7 @@ private slots:
     {
         StatePanel state(form, exchanger);
         connect(panel, &CommandPanel::stateChanged, &state, &StatePanel::UpdateStateWidgets);
-        prompts.runDialog = [](QDialog* dialog) {
+        prompts.dialogHandler = [](QDialog* dialog) {
             dialog->findChild<QDateEdit*>()->setDate(QDate(2031, 3, 15));
             return int(QDialog::Accepted);
         };
@@ -292,7 +290,7 @@ private slots:
         settingsImage.meterInspectionDate[0] = 5;
         settingsImage.meterInspectionDate[1] = 12;
         settingsImage.meterInspectionDate[2] = 31;
-        prompts.runDialog = [&](QDialog* dialog) {
+        prompts.dialogHandler = [&](QDialog* dialog) {
             auto* edit = dialog->findChild<QDateEdit*>();
             minimum = edit->minimumDate();
             maximum = edit->maximumDate();
@@ -335,7 +333,7 @@ private slots:
         QSignalSpy repaint(panel, &CommandPanel::stateChanged);
         QString prefilled;
         int maxLength = 0;
-        prompts.runDialog = [&](QDialog* dialog) {
+        prompts.dialogHandler = [&](QDialog* dialog) {
             auto* edit = dialog->findChild<QLineEdit*>();
             prefilled = edit->text();
             maxLength = edit->maxLength();
@@ -350,9 +348,9 @@ private slots:
         QCOMPARE(uint(settingsImage.meterSerialNumber), stored);
         QCOMPARE(queued(*exchanger), sent);
         QCOMPARE(repaint.count(), sent.first().first == 1099 ? 1 : 0);
-        QCOMPARE(prompts.shown.size(), error.isEmpty() ? 0 : 1);
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message).size(), error.isEmpty() ? 0 : 1);
         if (!error.isEmpty())
-            QCOMPARE(prompts.shown[0].text, error);
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text, error);
     }
 };
 

@@ -1,52 +1,14 @@
 #include "linktestsupport.h"
 
+#include "linkbytes.h"
 #include "linktimings.h"
 #include "packet.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
 
-#include <QLoggingCategory>
+using namespace LinkBytes;
 
 namespace {
-
-QStringList recordedLines;
-QtMessageHandler previousHandler = nullptr;
-QLoggingCategory::CategoryFilter previousFilter = nullptr;
-
-bool isLinkCategory(const char* name)
-{
-    return name && qstrcmp(name, "tarn.link") == 0;
-}
-
-void enableLinkDebug(QLoggingCategory* category)
-{
-    if (previousFilter)
-        previousFilter(category);
-    if (isLinkCategory(category->categoryName()))
-        category->setEnabled(QtDebugMsg, true);
-}
-
-void recordLinkLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (isLinkCategory(context.category)) {
-        recordedLines.append(message);
-        return;
-    }
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
-
-void appendLe16(QByteArray& out, uint16_t value)
-{
-    out.append(char(value & 0xFF));
-    out.append(char(value >> 8));
-}
-
-void appendLe32(QByteArray& out, uint32_t value)
-{
-    appendLe16(out, uint16_t(value & 0xFFFF));
-    appendLe16(out, uint16_t(value >> 16));
-}
 
 // Four bytes the configurator does not read, in front of every reply's own fields.
 QByteArray replyHead()
@@ -55,27 +17,6 @@ QByteArray replyHead()
 }
 
 } // namespace
-
-void LinkLog::install()
-{
-    previousFilter = QLoggingCategory::installFilter(enableLinkDebug);
-    previousHandler = qInstallMessageHandler(recordLinkLine);
-}
-
-QStringList LinkLog::lines()
-{
-    return recordedLines;
-}
-
-void LinkLog::clear()
-{
-    recordedLines.clear();
-}
-
-int LinkLog::count(const QString& line)
-{
-    return recordedLines.count(line);
-}
 
 SignalRecorder::SignalRecorder(DeviceExchanger* link) : QObject(link)
 {
@@ -159,7 +100,8 @@ QByteArray firmwareStatePacket(uint32_t done, uint32_t total, uint8_t state)
 
 QByteArray zeroValue(uint16_t id)
 {
-    return QByteArray(settingSizeAt(settingIndexOf(id)), '\0');
+    const SettingInfo* setting = findSetting(id);
+    return QByteArray(setting ? setting->width : 0, '\0');
 }
 
 void listPortsAsDevices(const QStringList& systemLocations)
@@ -224,7 +166,7 @@ void FakeDevice::answer(const Frame& frame)
     case GetParam: {
         const uint16_t id = frame.u16At(4);
         const QByteArray value =
-            id == 1007 ? QByteArray(1, char(model)) : values.value(id, zeroValue(id));
+            id == SettingId::deviceTypeParam ? QByteArray(1, char(model)) : values.value(id, zeroValue(id));
         peer.send(paramValuePacket(id, value));
         break;
     }

@@ -1,6 +1,6 @@
 #include "deviceemulator.h"
 #include "deviceexchanger.h"
-#include "fakeprompts.h"
+#include "testprompts.h"
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
 #include "linktimings.h"
@@ -21,12 +21,11 @@ class TestFirmwareUpload : public QObject
     Q_OBJECT
 
 private:
-    FakePrompts prompts;
+    ScopedTestPrompts prompts;
 
 private slots:
     void initTestCase()
     {
-        setUserPrompts(&prompts);
         LinkTimings& timings = linkTimings();
         // Reached only when something goes wrong; generous for a loaded machine.
         timings.commandTimeout = 5000;
@@ -38,7 +37,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        setUserPrompts(nullptr);
         setPortLister({});
     }
 
@@ -89,7 +87,7 @@ private slots:
         file.write(image);
         file.close();
         prompts.reset();
-        prompts.chosenFile = path;
+        prompts.fileName = path;
         QString lastPath = dir.path();
 
         QVERIFY(FirmwareUploadFlow(exchanger, &main).start(lastPath));

@@ -8,9 +8,7 @@
 #include "scheduleeditor.h"
 #include "settingsimage.h"
 
-#ifdef TARN_SHOTS_WITH_RESOURCES
 #include "tarnresources.h"
-#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,9 +87,7 @@ void sampleImage()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-#ifdef TARN_SHOTS_WITH_RESOURCES
     initTarnResources(); // the pulse picture and the arrow icons
-#endif
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, Qt::white);

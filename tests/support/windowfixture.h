@@ -1,0 +1,46 @@
+#pragma once
+
+#include "mainwindow.h"
+#include "testprompts.h"
+#include "windowdriver.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+// One main window per test on the offscreen platform, its configuration file in a temporary
+// folder, its dialogs answered by a TestPrompts and short window timings. The window is worked
+// through the same WindowDriver as the demo start and the screenshot run. When the fixture ends,
+// a message box the test never looked at fails the test.
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    MainWindow* window() const { return mainWindow.get(); }
+    TestPrompts& prompts() { return recorded; }
+    WindowDriver& driver() { return windowDriver; }
+    // The window's configuration file.
+    QString configPath() const { return workDir.filePath(QStringLiteral("settings.cfg")); }
+
+    template <typename T = QWidget> T* find(const QString& name) const
+    {
+        return mainWindow->findChild<T*>(name);
+    }
+
+    void selectModel(uint8_t model) { windowDriver.selectModel(model); }
+    void selectLanguage(const QString& language) { windowDriver.selectLanguage(language); }
+    void click(const QString& button);
+    int currentPage() const;
+    uint8_t selectedModel() const;
+
+private:
+    QTemporaryDir workDir;
+    ScopedTestPrompts recorded;
+    std::unique_ptr<MainWindow> mainWindow;
+    WindowDriver windowDriver;
+};
