@@ -9,8 +9,8 @@
 #include "appconfig.h"
 #include "appstyle.h"
 #include "benchclock.h"
-#include "figures.h"
 #include "deviceexchanger.h"
+#include "figures.h"
 #include "firstframeprobe.h"
 #include "mainwindow.h"
 

@@ -1,8 +1,8 @@
 // The link's side of a firmware upload: bootloader jump, reconnection, greeting, transfer and the
 // bootloader's progress, against a scripted device on a pseudo-terminal.
 #include "linktestsupport.h"
-#include "logcapture.h"
 #include "linktimings.h"
+#include "logcapture.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
 

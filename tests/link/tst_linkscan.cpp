@@ -1,7 +1,7 @@
 // The receive scan and the reply handler, driven through a real pseudo-terminal.
 #include "linktestsupport.h"
-#include "logcapture.h"
 #include "linktimings.h"
+#include "logcapture.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
 

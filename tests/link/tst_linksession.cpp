@@ -1,7 +1,7 @@
 // The device session against a scripted device on a pseudo-terminal, with scaled timers.
 #include "linktestsupport.h"
-#include "logcapture.h"
 #include "linktimings.h"
+#include "logcapture.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
 #include "statelists.h"

@@ -1,8 +1,8 @@
 // The link against the device emulator over its pseudo-terminal: the whole session end to end.
 #include "deviceemulator.h"
 #include "linktestsupport.h"
-#include "logcapture.h"
 #include "linktimings.h"
+#include "logcapture.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
 #include "statelists.h"

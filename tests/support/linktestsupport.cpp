@@ -165,8 +165,8 @@ void FakeDevice::answer(const Frame& frame)
     switch (frame.type) {
     case GetParam: {
         const uint16_t id = frame.u16At(4);
-        const QByteArray value =
-            id == SettingId::deviceTypeParam ? QByteArray(1, char(model)) : values.value(id, zeroValue(id));
+        const QByteArray value = id == SettingId::deviceTypeParam ? QByteArray(1, char(model))
+                                                                  : values.value(id, zeroValue(id));
         peer.send(paramValuePacket(id, value));
         break;
     }

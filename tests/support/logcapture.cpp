@@ -56,8 +56,7 @@ void LogCapture::filter(QLoggingCategory* category)
         category->setEnabled(QtDebugMsg, true);
 }
 
-void LogCapture::handler(QtMsgType type, const QMessageLogContext& context,
-                         const QString& message)
+void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (captures(context.category)) {
         QMutexLocker lock(&s_mutex);

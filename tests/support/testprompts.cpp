@@ -96,8 +96,8 @@ void TestPrompts::showNonModalMessage(QWidget*, QMessageBox::Icon icon, const QS
     recorded.append(prompt);
 }
 
-QMessageBox::StandardButton TestPrompts::ask(QWidget*, QMessageBox::Icon icon,
-                                             const QString& title, const QString& text,
+QMessageBox::StandardButton TestPrompts::ask(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                             const QString& text,
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {

@@ -10,8 +10,8 @@
 // Answers every message box, question, file dialog and modal dialog of the code under test, and
 // records each. It fails the running test on a prompt the test did not expect: a question, file
 // dialog or dialog that arrives without a scripted answer fails at once, and a message box the
-// test never looked at (through messages(), fileDialogs(), ofKind() or hasText()) fails in verifyAllSeen(), which
-// the window fixture runs at its end.
+// test never looked at (through messages(), fileDialogs(), ofKind() or hasText()) fails in
+// verifyAllSeen(), which the window fixture runs at its end.
 class TestPrompts : public UserPrompts
 {
 public:

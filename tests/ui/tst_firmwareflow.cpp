@@ -46,11 +46,13 @@ private slots:
         QVERIFY(!FirmwareUploadFlow(exchanger, nullptr).start(lastPath));
 
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question).size(), 1);
-        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].title, QStringLiteral("Device not connected"));
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].title,
+                 QStringLiteral("Device not connected"));
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].text,
                  QStringLiteral(
                      "Device is not connected yet. Upload firmware to device after connection?"));
-        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].buttons,
+                 QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(prompts.fileDialogs().size(), asksForFile ? 1 : 0);
         QCOMPARE(lastPath, QStringLiteral("/srv/firmware"));
         QVERIFY(queued(exchanger).isEmpty());
@@ -132,7 +134,8 @@ private slots:
 
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message).size(), 1);
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].title, QStringLiteral("Error"));
-        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text, QStringLiteral("Can't open file"));
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text,
+                 QStringLiteral("Can't open file"));
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].icon, QMessageBox::Critical);
         QVERIFY(prompts.ofKind(TestPrompts::Kind::Message)[0].modal);
         QCOMPARE(lastPath, path);

@@ -1,11 +1,11 @@
 #include "deviceemulator.h"
 #include "deviceexchanger.h"
-#include "testprompts.h"
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
 #include "settingsimage.h"
+#include "testprompts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -35,10 +35,7 @@ private slots:
         timings.firmwareSilence = 10000;
     }
 
-    void cleanupTestCase()
-    {
-        setPortLister({});
-    }
+    void cleanupTestCase() { setPortLister({}); }
 
     void wholeUpload_data()
     {

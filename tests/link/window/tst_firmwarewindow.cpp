@@ -91,7 +91,6 @@ private slots:
         QTest::mouseClick(ok(window), Qt::LeftButton);
         QVERIFY(!window.isVisible());
     }
-
 };
 
 QTEST_MAIN(TestFirmwareWindow)

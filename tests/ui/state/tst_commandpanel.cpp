@@ -1,8 +1,8 @@
 #include "commandpanel.h"
 #include "exchangerhelpers.h"
-#include "testprompts.h"
 #include "settingsimage.h"
 #include "statepanel.h"
+#include "testprompts.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -174,7 +174,8 @@ private slots:
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].title, QStringLiteral("Warning"));
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].text,
                  QStringLiteral("Are you sure you want to clear the black box?"));
-        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].buttons,
+                 QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question)[0].defaultButton, QMessageBox::Cancel);
         QCOMPARE(queued(*exchanger), sent);
         if (error.isEmpty()) {
