@@ -5,6 +5,17 @@
 
 namespace {
 
+TestPrompts::Prompt promptOf(TestPrompts::Kind kind, QMessageBox::Icon icon, const QString& title,
+                             const QString& text = QString())
+{
+    TestPrompts::Prompt prompt;
+    prompt.kind = kind;
+    prompt.icon = icon;
+    prompt.title = title;
+    prompt.text = text;
+    return prompt;
+}
+
 void failUnexpected(const QString& what)
 {
     QTest::qFail(qPrintable(QStringLiteral("unexpected %1").arg(what)), __FILE__, __LINE__);
@@ -85,13 +96,13 @@ void TestPrompts::verifyAllSeen()
 void TestPrompts::showMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
                               const QString& text)
 {
-    recorded.append({Kind::Message, icon, title, text});
+    recorded.append(promptOf(Kind::Message, icon, title, text));
 }
 
 void TestPrompts::showNonModalMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
                                       const QString& text)
 {
-    Prompt prompt{Kind::Message, icon, title, text};
+    Prompt prompt = promptOf(Kind::Message, icon, title, text);
     prompt.modal = false;
     recorded.append(prompt);
 }
@@ -101,7 +112,10 @@ QMessageBox::StandardButton TestPrompts::ask(QWidget*, QMessageBox::Icon icon, c
                                              QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {
-    recorded.append({Kind::Question, icon, title, text, true, buttons, defaultButton});
+    Prompt prompt = promptOf(Kind::Question, icon, title, text);
+    prompt.buttons = buttons;
+    prompt.defaultButton = defaultButton;
+    recorded.append(prompt);
     if (!answer) {
         failUnexpected(QStringLiteral("question: ") + text);
         return QMessageBox::Cancel;
@@ -124,7 +138,7 @@ QString TestPrompts::saveFileName(QWidget*, const QString& caption, const QStrin
 QString TestPrompts::fileDialog(Kind kind, const QString& caption, const QString& dir,
                                 const QString& filter)
 {
-    Prompt prompt{kind, QMessageBox::NoIcon, caption};
+    Prompt prompt = promptOf(kind, QMessageBox::NoIcon, caption);
     prompt.dir = dir;
     prompt.filter = filter;
     recorded.append(prompt);

@@ -24,7 +24,7 @@ public:
     };
     struct Prompt
     {
-        Kind kind;
+        Kind kind = Kind::Message;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title; // box title, or file dialog caption
         QString text;  // box text
