@@ -132,6 +132,7 @@ void DeviceExchanger::appendRequest(uint16_t param, ERequestKind kind)
 void DeviceExchanger::removeHead()
 {
     delete requests.takeFirst();
+    emit RequestAnswered();
 }
 
 bool DeviceExchanger::headIs(uint16_t param) const

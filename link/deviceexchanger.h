@@ -49,6 +49,8 @@ signals:
     void InfoMessage(QString text);
     void ErrorMessage(QString text);
     void correctPin();
+    // A reply took the request at the head of the queue out of it.
+    void RequestAnswered();
 
 public slots:
     void LoadSettings();

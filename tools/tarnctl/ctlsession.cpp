@@ -3,9 +3,10 @@
 #include "portdiscovery.h"
 #include "settingsimage.h"
 
+#include <memory>
+
 namespace {
 constexpr int kStatePollInterval = 2000;
-constexpr int kWaitCheckInterval = 20;
 } // namespace
 
 CtlSession::CtlSession(QTextStream& out, QTextStream& err, QObject* parent)
@@ -90,14 +91,19 @@ void CtlSession::finish(int status)
 
 void CtlSession::waitUntil(const std::function<bool()>& check, const std::function<void()>& then)
 {
-    auto* timer = new QTimer(this);
-    timer->setInterval(kWaitCheckInterval);
-    connect(timer, &QTimer::timeout, this, [timer, check, then] {
-        if (!check())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    if (check()) {
         then();
-    });
-    timer->start();
+        return;
+    }
+    // Checked again after each answered request, once the link has finished handling the reply.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        &exchanger, &DeviceExchanger::RequestAnswered, this,
+        [connection, check, then] {
+            if (!check())
+                return;
+            QObject::disconnect(*connection);
+            then();
+        },
+        Qt::QueuedConnection);
 }

@@ -43,7 +43,7 @@ public:
     // While set, a closed link (bootloader jump, end of upload) does not end the session.
     void setExpectDisconnects(bool expect) { expectDisconnects = expect; }
 
-    // Calls `check` every few milliseconds until it returns true.
+    // Runs `then` once `check` holds: at once, or after the link's answer that makes it hold.
     void waitUntil(const std::function<bool()>& check, const std::function<void()>& then);
 
 private:
