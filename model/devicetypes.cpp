@@ -1,5 +1,6 @@
 #include "devicetypes.h"
 
+#include "mainwindowtr.h"
 #include <QCoreApplication>
 
 namespace {
@@ -35,7 +36,10 @@ const DeviceTypeInfo* findType(uint8_t code)
     return nullptr;
 }
 
-QString tarnPrefix() { return QCoreApplication::translate("MainWindow", "Tarn "); }
+QString tarnPrefix()
+{
+    return MainWindowTr::tr("Tarn ");
+}
 
 } // namespace
 
@@ -50,7 +54,10 @@ const QList<EDeviceType>& allDeviceTypes()
     return types;
 }
 
-bool isKnownDeviceType(uint8_t code) { return findType(code) != nullptr; }
+bool isKnownDeviceType(uint8_t code)
+{
+    return findType(code) != nullptr;
+}
 
 DeviceFamily deviceFamily(uint8_t code)
 {
@@ -64,7 +71,7 @@ QString deviceSelectorName(uint8_t code)
     if (!info)
         return {};
     if (code == WQ)
-        return tarnPrefix() + QCoreApplication::translate("MainWindow", "WQ-1/WQ-2");
+        return tarnPrefix() + MainWindowTr::tr("WQ-1/WQ-2");
     return tarnPrefix() + QLatin1String(info->selectorModel);
 }
 
@@ -74,7 +81,7 @@ QString deviceInfoName(uint8_t code)
     if (!info)
         return {};
     if (code == WQ)
-        return QCoreApplication::translate("MainWindow", "Kelda Tarn WMX");
+        return MainWindowTr::tr("Kelda Tarn WMX");
     return tarnPrefix() + QLatin1String(info->infoModel);
 }
 

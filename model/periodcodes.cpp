@@ -1,6 +1,7 @@
 #include "periodcodes.h"
 
 #include "devicetypes.h"
+#include "mainwindowtr.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -51,7 +52,7 @@ QString shortText(uint8_t code)
 
 SelectorItem selectorItem(const PeriodInfo& info)
 {
-    return {info.code, QCoreApplication::translate("MainWindow", info.selectorText)};
+    return {info.code, MainWindowTr::tr(info.selectorText)};
 }
 
 } // namespace
@@ -104,8 +105,7 @@ QString multiDayPeriodText(uint8_t code)
     QStringList days;
     for (int day = step; day <= kLastDayOffered; day += step)
         days.append(QString::number(day));
-    const QString word = code <= kLastListedMultiDay
-                             ? QCoreApplication::translate("MainWindow", "days of the month")
-                             : QCoreApplication::translate("MainWindow", "day of the month");
+    const QString word = code <= kLastListedMultiDay ? MainWindowTr::tr("days of the month")
+                                                     : MainWindowTr::tr("day of the month");
     return days.join(QLatin1Char(',')) + QLatin1Char(' ') + word;
 }

@@ -1,5 +1,6 @@
 #include "schedule.h"
 
+#include "mainwindowtr.h"
 #include <QCoreApplication>
 #include <cstring>
 
@@ -105,7 +106,7 @@ QList<SelectorItem> scheduleTypeSelectorItems()
 {
     QList<SelectorItem> items;
     for (const ScheduleTypeInfo& info : kScheduleTypes)
-        items.append({info.type, QCoreApplication::translate("MainWindow", info.name)});
+        items.append({info.type, MainWindowTr::tr(info.name)});
     return items;
 }
 

@@ -1,5 +1,6 @@
 #include "settingsfile.h"
 
+#include "mainwindowtr.h"
 #include "modellog.h"
 #include "settingsimage.h"
 
@@ -148,19 +149,18 @@ QString statusMessage(Status status)
         return {};
     case Status::OpenFailed:
     case Status::WriteFailed:
-        return QCoreApplication::translate("MainWindow", "File cannot open!");
+        return MainWindowTr::tr("File cannot open!");
     case Status::WrongMagic:
     case Status::Truncated:
         break;
     }
-    return QCoreApplication::translate(
-        "MainWindow",
+    return MainWindowTr::tr(
         "The selected save file is not suitable for this version of the configurator.");
 }
 
 QString fileDialogFilter()
 {
-    return QCoreApplication::translate("MainWindow", "Settings file (*.tlsf)");
+    return MainWindowTr::tr("Settings file (*.tlsf)");
 }
 
 } // namespace SettingsFile

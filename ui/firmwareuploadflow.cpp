@@ -1,6 +1,7 @@
 #include "firmwareuploadflow.h"
 
 #include "deviceexchanger.h"
+#include "mainwindowtr.h"
 #include "userprompts.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,6 @@
 Q_LOGGING_CATEGORY(lcFirmwareFlow, "tarn.ui.firmware")
 
 namespace {
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
 
 } // namespace
 
@@ -27,9 +23,9 @@ bool FirmwareUploadFlow::start(QString& lastPath)
 {
     if (!confirmWhenDisconnected())
         return false;
-    const QString path = userPrompts().openFileName(
-        dialogParent, translated(QT_TRANSLATE_NOOP("MainWindow", "Choose firmware file")), lastPath,
-        translated(QT_TRANSLATE_NOOP("MainWindow", "Tarn firmware (*.tbf)")));
+    const QString path =
+        userPrompts().openFileName(dialogParent, MainWindowTr::tr("Choose firmware file"), lastPath,
+                                   MainWindowTr::tr("Tarn firmware (*.tbf)"));
     if (path.isEmpty())
         return false;
     lastPath = path;
@@ -46,11 +42,9 @@ bool FirmwareUploadFlow::confirmWhenDisconnected()
     if (exchanger.isConnected())
         return true;
     const QMessageBox::StandardButton answer = userPrompts().ask(
-        dialogParent, QMessageBox::Question,
-        translated(QT_TRANSLATE_NOOP("MainWindow", "Device not connected")),
-        translated(QT_TRANSLATE_NOOP(
-            "MainWindow",
-            "Device is not connected yet. Upload firmware to device after connection?")),
+        dialogParent, QMessageBox::Question, MainWindowTr::tr("Device not connected"),
+        MainWindowTr::tr(
+            "Device is not connected yet. Upload firmware to device after connection?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     return answer == QMessageBox::Yes;
 }
@@ -62,9 +56,8 @@ bool FirmwareUploadFlow::upload(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         qCDebug(lcFirmwareFlow) << "Error file opening";
-        userPrompts().showMessage(dialogParent, QMessageBox::Critical,
-                                  translated(QT_TRANSLATE_NOOP("MainWindow", "Error")),
-                                  translated(QT_TRANSLATE_NOOP("MainWindow", "Can't open file")));
+        userPrompts().showMessage(dialogParent, QMessageBox::Critical, MainWindowTr::tr("Error"),
+                                  MainWindowTr::tr("Can't open file"));
         return false;
     }
     file.close();

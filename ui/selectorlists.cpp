@@ -1,6 +1,7 @@
 #include "selectorlists.h"
 
 #include "devicetypes.h"
+#include "mainwindowtr.h"
 #include "uilog.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ struct SelectorList
     QList<Block> blocks;
 };
 
-Item tr(int data, const char* source)
+Item translatable(int data, const char* source)
 {
     return Item{data, QString(), source};
 }
@@ -44,20 +45,20 @@ Item withUnit(int data, const QString& text, const char* unit)
 }
 
 const QList<Item> kShortPeriods = {
-    tr(5, QT_TRANSLATE_NOOP("MainWindow", "5 minutes")),
-    tr(6, QT_TRANSLATE_NOOP("MainWindow", "15 minutes")),
-    tr(7, QT_TRANSLATE_NOOP("MainWindow", "30 minutes")),
-    tr(1, QT_TRANSLATE_NOOP("MainWindow", "1 hour")),
+    translatable(5, QT_TRANSLATE_NOOP("MainWindow", "5 minutes")),
+    translatable(6, QT_TRANSLATE_NOOP("MainWindow", "15 minutes")),
+    translatable(7, QT_TRANSLATE_NOOP("MainWindow", "30 minutes")),
+    translatable(1, QT_TRANSLATE_NOOP("MainWindow", "1 hour")),
 };
 const QList<Item> kHourPeriods = {
-    tr(9, QT_TRANSLATE_NOOP("MainWindow", "2 hour")),
-    tr(10, QT_TRANSLATE_NOOP("MainWindow", "3 hour")),
-    tr(11, QT_TRANSLATE_NOOP("MainWindow", "4 hour")),
+    translatable(9, QT_TRANSLATE_NOOP("MainWindow", "2 hour")),
+    translatable(10, QT_TRANSLATE_NOOP("MainWindow", "3 hour")),
+    translatable(11, QT_TRANSLATE_NOOP("MainWindow", "4 hour")),
 };
 const QList<Item> kLongPeriods = {
-    tr(2, QT_TRANSLATE_NOOP("MainWindow", "6 hours")),
-    tr(3, QT_TRANSLATE_NOOP("MainWindow", "12 hours")),
-    tr(4, QT_TRANSLATE_NOOP("MainWindow", "24 hours")),
+    translatable(2, QT_TRANSLATE_NOOP("MainWindow", "6 hours")),
+    translatable(3, QT_TRANSLATE_NOOP("MainWindow", "12 hours")),
+    translatable(4, QT_TRANSLATE_NOOP("MainWindow", "24 hours")),
 };
 
 // Every N-th day of the month, N = 2..15 (code N + 10).
@@ -133,22 +134,22 @@ const QList<SelectorList>& lists()
         {{"colWhenOut"}, {{kShortPeriods + kHourPeriods + kLongPeriods}}},
         {{"TimeZoneBox"}, {{timeZones()}}},
         {{"hallFieldDetected", "hallFieldLoss"},
-         {{{tr(1, QT_TRANSLATE_NOOP("MainWindow", "Generate record")),
-            tr(2, QT_TRANSLATE_NOOP("MainWindow", "Generate and send"))}}}},
+         {{{translatable(1, QT_TRANSLATE_NOOP("MainWindow", "Generate record")),
+            translatable(2, QT_TRANSLATE_NOOP("MainWindow", "Generate and send"))}}}},
         {{"InterfaceSpeedBox"}, {{{plain(10, "1200"), plain(11, "2400")}, {RXC, RXE}}, {kSpeeds}}},
         {{"InterfaceDataBitsBox", "modbusDataBits"},
-         {{{tr(1, QT_TRANSLATE_NOOP("MainWindow", "7 bit")),
-            tr(2, QT_TRANSLATE_NOOP("MainWindow", "8 bit"))}}}},
+         {{{translatable(1, QT_TRANSLATE_NOOP("MainWindow", "7 bit")),
+            translatable(2, QT_TRANSLATE_NOOP("MainWindow", "8 bit"))}}}},
         {{"InterfaceStopBitsBox", "modbusStopBits"},
-         {{{tr(1, QT_TRANSLATE_NOOP("MainWindow", "1 stop bit")),
-            tr(2, QT_TRANSLATE_NOOP("MainWindow", "2 stop bit"))}}}},
+         {{{translatable(1, QT_TRANSLATE_NOOP("MainWindow", "1 stop bit")),
+            translatable(2, QT_TRANSLATE_NOOP("MainWindow", "2 stop bit"))}}}},
         {{"InterfaceParityBox"},
-         {{{tr(1, QT_TRANSLATE_NOOP("MainWindow", "none")),
-            tr(2, QT_TRANSLATE_NOOP("MainWindow", "even"))}}}},
+         {{{translatable(1, QT_TRANSLATE_NOOP("MainWindow", "none")),
+            translatable(2, QT_TRANSLATE_NOOP("MainWindow", "even"))}}}},
         {{"modbusParity"},
-         {{{tr(1, QT_TRANSLATE_NOOP("MainWindow", "none")),
-            tr(2, QT_TRANSLATE_NOOP("MainWindow", "even")),
-            tr(3, QT_TRANSLATE_NOOP("MainWindow", "odd"))}}}},
+         {{{translatable(1, QT_TRANSLATE_NOOP("MainWindow", "none")),
+            translatable(2, QT_TRANSLATE_NOOP("MainWindow", "even")),
+            translatable(3, QT_TRANSLATE_NOOP("MainWindow", "odd"))}}}},
         {{"AnswerTimeoutBox"}, {{milliseconds({100, 500, 1000, 3000, 5000})}}},
         {{"modbusAnswerTimeout"}, {{milliseconds({100, 500, 1000, 3000, 5000, 10000})}}},
         {{"InterfaceTypeBox"}, {{{plain(1, "RS-232"), plain(2, "RS-485")}}}},
@@ -157,11 +158,11 @@ const QList<SelectorList>& lists()
         {{"NetworkTimeoutBox"}, {{networkTimeouts()}}},
         {{"modbusSpeed"}, {{kSpeeds}}},
         {{"modbusSensorType"},
-         {{{tr(1, QT_TRANSLATE_NOOP("MainWindow", "None")),
+         {{{translatable(1, QT_TRANSLATE_NOOP("MainWindow", "None")),
             plain(2, QString::fromUtf8("СДВ \"НПК ВИП\""))}}}},
         {{"operationModeComboBox"},
-         {{{tr(2, QT_TRANSLATE_NOOP("MainWindow", "Transparent channel")),
-            tr(1, QT_TRANSLATE_NOOP("MainWindow", "Collect data"))}}}},
+         {{{translatable(2, QT_TRANSLATE_NOOP("MainWindow", "Transparent channel")),
+            translatable(1, QT_TRANSLATE_NOOP("MainWindow", "Collect data"))}}}},
         {{"gsmPriorityMode"}, {{{plain(0, "LTE CAT NB1"), plain(1, "GSM 3G")}}}},
     };
     return all;
@@ -171,9 +172,9 @@ const QList<SelectorList>& lists()
 
 QString SelectorLists::Item::text() const
 {
-    QString result = source ? QCoreApplication::translate("MainWindow", source) : plain;
+    QString result = source ? MainWindowTr::tr(source) : plain;
     if (unit)
-        result += QLatin1Char(' ') + QCoreApplication::translate("MainWindow", unit);
+        result += QLatin1Char(' ') + MainWindowTr::tr(unit);
     return result;
 }
 

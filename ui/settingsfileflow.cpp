@@ -1,5 +1,6 @@
 #include "settingsfileflow.h"
 
+#include "mainwindowtr.h"
 #include "settingsfile.h"
 #include "settingsimage.h"
 #include "uilog.h"
@@ -9,8 +10,9 @@ SettingsFileFlow::SettingsFileFlow(QWidget* dialogParent) : dialogParent(dialogP
 
 bool SettingsFileFlow::save(QString& lastPath)
 {
-    const QString path = userPrompts().saveFileName(dialogParent, tr("Choose file to save"),
-                                                    lastPath, SettingsFile::fileDialogFilter());
+    const QString path =
+        userPrompts().saveFileName(dialogParent, MainWindowTr::tr("Choose file to save"), lastPath,
+                                   SettingsFile::fileDialogFilter());
     if (path.isEmpty())
         return false;
     lastPath = path;
@@ -24,8 +26,9 @@ bool SettingsFileFlow::save(QString& lastPath)
 
 std::optional<QByteArray> SettingsFileFlow::chooseAndRead(QString& lastPath)
 {
-    const QString path = userPrompts().openFileName(dialogParent, tr("Choose file to load"),
-                                                    lastPath, SettingsFile::fileDialogFilter());
+    const QString path =
+        userPrompts().openFileName(dialogParent, MainWindowTr::tr("Choose file to load"), lastPath,
+                                   SettingsFile::fileDialogFilter());
     if (path.isEmpty())
         return std::nullopt;
     lastPath = path;
@@ -43,9 +46,10 @@ std::optional<QByteArray> SettingsFileFlow::read(const QString& path)
         qCDebug(lcUi) << "settings file of model" << contents.model << "for model"
                       << currentDeviceType;
         const QMessageBox::StandardButton answer = userPrompts().ask(
-            dialogParent, QMessageBox::Warning, tr("Warning"),
-            tr("The settings from the file belong to another device, are you sure you want to "
-               "load them?"),
+            dialogParent, QMessageBox::Warning, MainWindowTr::tr("Warning"),
+            MainWindowTr::tr(
+                "The settings from the file belong to another device, are you sure you want to "
+                "load them?"),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer != QMessageBox::Ok)
             return std::nullopt;
@@ -55,5 +59,5 @@ std::optional<QByteArray> SettingsFileFlow::read(const QString& path)
 
 void SettingsFileFlow::showError(const QString& text)
 {
-    userPrompts().showMessage(dialogParent, QMessageBox::Critical, tr("Error"), text);
+    userPrompts().showMessage(dialogParent, QMessageBox::Critical, MainWindowTr::tr("Error"), text);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -13,7 +12,6 @@ class QWidget;
 // Applying a record block to the editors is the window's.
 class SettingsFileFlow
 {
-    Q_DECLARE_TR_FUNCTIONS(MainWindow)
 
 public:
     explicit SettingsFileFlow(QWidget* dialogParent);

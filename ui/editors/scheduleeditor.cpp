@@ -1,6 +1,7 @@
 #include "scheduleeditor.h"
 
 #include "codedcombo.h"
+#include "mainwindowtr.h"
 #include "settingregistry.h"
 
 #include <QCheckBox>
@@ -34,10 +35,6 @@ const char* const kWeekdayNames[kWeekdays] = {
 
 // The window shows these texts, so they are translated in its context; the calls below name the
 // context literally so that lupdate files them there too.
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
 
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text = QString())
 {
@@ -82,8 +79,8 @@ void endBoxColumns(QGridLayout* grid, int boxColumns)
 // "Uncheck all" while the button is down, "Check all" while it is up.
 void retitleCheckAll(QPushButton* button)
 {
-    button->setText(button->isChecked() ? QCoreApplication::translate("MainWindow", "Uncheck all")
-                                        : QCoreApplication::translate("MainWindow", "Check all"));
+    button->setText(button->isChecked() ? MainWindowTr::tr("Uncheck all")
+                                        : MainWindowTr::tr("Check all"));
 }
 
 QPushButton* addCheckAll(QWidget* page, QGridLayout* grid, const QString& name,
@@ -238,39 +235,32 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
 
 void ScheduleEditor::translate(ServerScheduleUi& forms, bool transmit)
 {
-    forms.labels.type->setText(QCoreApplication::translate("MainWindow", "Type:"));
+    forms.labels.type->setText(MainWindowTr::tr("Type:"));
     if (forms.labels.repeat) {
-        forms.labels.repeat->setText(
-            QCoreApplication::translate("MainWindow", "If attempt is unsuccessful, repeat:"));
-        forms.labels.times->setText(
-            QCoreApplication::translate("MainWindow", "times with period of"));
-        forms.labels.minutes->setText(QCoreApplication::translate("MainWindow", "minutes"));
+        forms.labels.repeat->setText(MainWindowTr::tr("If attempt is unsuccessful, repeat:"));
+        forms.labels.times->setText(MainWindowTr::tr("times with period of"));
+        forms.labels.minutes->setText(MainWindowTr::tr("minutes"));
     }
-    forms.monthlyRandom->setText(
-        QCoreApplication::translate("MainWindow", "Random communication time during the day"));
-    forms.weeklyRandom->setText(
-        QCoreApplication::translate("MainWindow", "Random communication time during the day"));
+    forms.monthlyRandom->setText(MainWindowTr::tr("Random communication time during the day"));
+    forms.weeklyRandom->setText(MainWindowTr::tr("Random communication time during the day"));
     for (int w = 0; w < forms.weekdayChecks.size(); ++w)
-        forms.weekdayChecks.at(w)->setText(translated(kWeekdayNames[w]));
-    forms.lastDayCheck->setText(QCoreApplication::translate("MainWindow", "last day of month"));
+        forms.weekdayChecks.at(w)->setText(MainWindowTr::tr(kWeekdayNames[w]));
+    forms.lastDayCheck->setText(MainWindowTr::tr("last day of month"));
     for (QPushButton* button :
          {forms.dailyCheckAll, forms.monthlyCheckAll, forms.weeklyCheckAll, forms.hourlyCheckAll})
         retitleCheckAll(button);
 
     const QString hourText =
         QStringLiteral("[?] ") +
-        (transmit ? QCoreApplication::translate("MainWindow", "Transmission hour:")
-                  : QCoreApplication::translate("MainWindow", "Collection hour:"));
+        (transmit ? MainWindowTr::tr("Transmission hour:") : MainWindowTr::tr("Collection hour:"));
     const QString hourTip =
-        transmit ? QCoreApplication::translate(
-                       "MainWindow",
-                       "The communication session will be made within an hour (random time) from "
-                       "the moment of the transmission hour.\nWhen checking the checkbox, the "
-                       "communication session will be made within a day from the moment of the "
-                       "hour of transmission")
-                 : QCoreApplication::translate(
-                       "MainWindow",
-                       "Data collection will take place exactly at the specified hour GMT");
+        transmit
+            ? MainWindowTr::tr(
+                  "The communication session will be made within an hour (random time) from "
+                  "the moment of the transmission hour.\nWhen checking the checkbox, the "
+                  "communication session will be made within a day from the moment of the "
+                  "hour of transmission")
+            : MainWindowTr::tr("Data collection will take place exactly at the specified hour GMT");
     for (QLabel* label : {forms.labels.monthlyHour, forms.labels.weeklyHour}) {
         label->setText(hourText);
         label->setToolTip(hourTip);

@@ -1,6 +1,7 @@
 #include "commandpanel.h"
 
 #include "deviceexchanger.h"
+#include "mainwindowtr.h"
 #include "meterdatedialog.h"
 #include "serialnumberdialog.h"
 #include "settingsimage.h"
@@ -46,11 +47,6 @@ const CommandButton kCommandButtons[] = {
     {"addAllSesorsButton", SI_CMD_ONEWIRE_ADD_ALL, Flow::AddAllSensors},
     {"OneWireDeleteAllSensorsBtn", SI_CMD_ONEWIRE_DELETE_ALL, Flow::Immediate},
 };
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
 
 } // namespace
 
@@ -102,17 +98,15 @@ void CommandPanel::sendCommand(si_cmd_e command)
 
 void CommandPanel::clearBlackBox(si_cmd_e command)
 {
-    const QMessageBox::StandardButton answer = userPrompts().ask(
-        root, QMessageBox::Warning, translated(QT_TRANSLATE_NOOP("MainWindow", "Warning")),
-        translated(
-            QT_TRANSLATE_NOOP("MainWindow", "Are you sure you want to clear the black box?")),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer =
+        userPrompts().ask(root, QMessageBox::Warning, MainWindowTr::tr("Warning"),
+                          MainWindowTr::tr("Are you sure you want to clear the black box?"),
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
     if (!exchanger->isConnected()) {
-        userPrompts().showMessage(
-            root, QMessageBox::Critical, translated(QT_TRANSLATE_NOOP("MainWindow", "Error")),
-            translated(QT_TRANSLATE_NOOP("MainWindow", "Device not connected")));
+        userPrompts().showMessage(root, QMessageBox::Critical, MainWindowTr::tr("Error"),
+                                  MainWindowTr::tr("Device not connected"));
         return;
     }
     sendCommand(command);
@@ -129,13 +123,13 @@ void CommandPanel::sendPassword()
 {
     const QString text = passwordEdit ? passwordEdit->text() : QString();
     if (text.isEmpty()) {
-        showError(translated(QT_TRANSLATE_NOOP("MainWindow", "Password required")));
+        showError(MainWindowTr::tr("Password required"));
         return;
     }
     bool ok = false;
     const ushort password = text.toUShort(&ok, 16);
     if (!ok) {
-        showError(translated(QT_TRANSLATE_NOOP("MainWindow", "Wrong input")));
+        showError(MainWindowTr::tr("Wrong input"));
         return;
     }
     exchanger->sendPassword(password);
@@ -171,7 +165,7 @@ void CommandPanel::changeSerialNumber()
     const uint serialNumber = dialog.text().toUInt(&ok, 10);
     if (!ok) {
         // An empty entry would otherwise write serial number 0 to the meter.
-        showError(translated(QT_TRANSLATE_NOOP("MainWindow", "Wrong input")));
+        showError(MainWindowTr::tr("Wrong input"));
         return;
     }
     settingsImage.meterSerialNumber = serialNumber;
@@ -202,6 +196,5 @@ void CommandPanel::setMeterServiceEnabled(bool enabled)
 
 void CommandPanel::showError(const QString& text) const
 {
-    userPrompts().showNonModalMessage(root, QMessageBox::Critical,
-                                      translated(QT_TRANSLATE_NOOP("MainWindow", "Error")), text);
+    userPrompts().showNonModalMessage(root, QMessageBox::Critical, MainWindowTr::tr("Error"), text);
 }

@@ -1,5 +1,6 @@
 #include "stateformatter.h"
 
+#include "mainwindowtr.h"
 #include "statelog.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,6 @@
 namespace StateFormatter {
 
 namespace {
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("MainWindow", text);
-}
 
 const char kNoReading[] = "\u2014 ";
 
@@ -131,7 +127,7 @@ QString uidText(const SettingsImage& image)
 QString signalQualityText(uint8_t quality)
 {
     if (quality > kSignalQualityMax)
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "Not available"));
+        return MainWindowTr::tr("Not available");
     return QString::number(quality);
 }
 
@@ -165,7 +161,7 @@ std::optional<ConnectionStateView> connectionState(uint8_t state)
     if (state >= int(std::size(kConnectionStates)))
         return std::nullopt;
     const ConnectionStateRow& row = kConnectionStates[state];
-    return ConnectionStateView{translated(row.text) + QLatin1String(row.suffix),
+    return ConnectionStateView{MainWindowTr::tr(row.text) + QLatin1String(row.suffix),
                                QString::fromLatin1(row.icon)};
 }
 
@@ -192,9 +188,9 @@ std::optional<QString> output8VText(uint8_t state)
 {
     switch (state) {
     case 0:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "disabled"));
+        return MainWindowTr::tr("disabled");
     case 1:
-        return translated(QT_TRANSLATE_NOOP("MainWindow", "enabled"));
+        return MainWindowTr::tr("enabled");
     default:
         return std::nullopt;
     }
@@ -213,29 +209,26 @@ int resistanceRanging(uint32_t r)
 Badge insulationBadge(uint16_t tenthsOfKiloOhm)
 {
     if (tenthsOfKiloOhm == kInsulationNotMeasured)
-        return {QStringLiteral("-"), translated(QT_TRANSLATE_NOOP("MainWindow", "not measured")),
-                BadgeColour::Red};
+        return {QStringLiteral("-"), MainWindowTr::tr("not measured"), BadgeColour::Red};
     QString value = QString::number(tenthsOfKiloOhm / 10.0);
     if (tenthsOfKiloOhm == kInsulationAboveRange)
         value.prepend(QLatin1Char('>'));
     const int rank = resistanceRanging(uint32_t(tenthsOfKiloOhm) * 100);
     if (rank == 0)
-        return {value, translated(QT_TRANSLATE_NOOP("MainWindow", "soaking")), BadgeColour::Yellow};
-    return {value, translated(QT_TRANSLATE_NOOP("MainWindow", "norm %1")).arg(rank),
-            BadgeColour::Green};
+        return {value, MainWindowTr::tr("soaking"), BadgeColour::Yellow};
+    return {value, MainWindowTr::tr("norm %1").arg(rank), BadgeColour::Green};
 }
 
 Badge wireBadge(uint8_t ohm)
 {
     if (ohm == kWireNotMeasured)
-        return {QStringLiteral("-"), translated(QT_TRANSLATE_NOOP("MainWindow", "not measured")),
-                BadgeColour::Red};
+        return {QStringLiteral("-"), MainWindowTr::tr("not measured"), BadgeColour::Red};
     QString value = QString::number(ohm);
     if (ohm == kWireAboveRange)
         value.prepend(QLatin1Char('>'));
     if (ohm <= kWireLastMeasured)
-        return {value, translated(QT_TRANSLATE_NOOP("MainWindow", "fine")), BadgeColour::Green};
-    return {value, translated(QT_TRANSLATE_NOOP("MainWindow", "open circuit")), BadgeColour::Red};
+        return {value, MainWindowTr::tr("fine"), BadgeColour::Green};
+    return {value, MainWindowTr::tr("open circuit"), BadgeColour::Red};
 }
 
 QString badgeStyleSheet(BadgeColour colour)
@@ -289,8 +282,8 @@ QString operatingTimeText(uint16_t tenthsOfHour)
 QString workModeText(uint8_t mode)
 {
     if (mode >= 1 && mode <= int(std::size(kWorkModes)))
-        return translated(kWorkModes[mode - 1]);
-    return translated(QT_TRANSLATE_NOOP("MainWindow", "unknown"));
+        return MainWindowTr::tr(kWorkModes[mode - 1]);
+    return MainWindowTr::tr("unknown");
 }
 
 QDate inspectionDate(const SettingsImage& image)
