@@ -10,13 +10,11 @@ set(TARN_FUZZ_TARGETS
   hexdecedit    tarn_editors
 )
 
-# Calls `callback(name lib)` for every target whose library this tree builds.
+# Calls `callback(name lib)` for every target.
 function(tarn_foreach_fuzz_target callback)
   set(rows ${TARN_FUZZ_TARGETS})
   while(rows)
     list(POP_FRONT rows name lib)
-    if(TARGET ${lib})
-      cmake_language(CALL ${callback} ${name} ${lib})
-    endif()
+    cmake_language(CALL ${callback} ${name} ${lib})
   endwhile()
 endfunction()

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // Model code reported by a device (setting 1007); one byte on the wire.
-enum EDeviceType : uint8_t {
+enum EDeviceType : uint8_t
+{
     RXE = 29,
     RXA = 32,
     RXC = 33,
@@ -20,7 +21,16 @@ enum EDeviceType : uint8_t {
 };
 Q_DECLARE_METATYPE(EDeviceType)
 
-enum class DeviceFamily { Unknown, RXA, RXB, RXC, RXD, RXE, WQ };
+enum class DeviceFamily
+{
+    Unknown,
+    RXA,
+    RXB,
+    RXC,
+    RXD,
+    RXE,
+    WQ
+};
 
 // Every model in the order of the model selectors.
 const QList<EDeviceType>& allDeviceTypes();
@@ -41,13 +51,13 @@ int deviceInputCount(uint8_t code);
 // Membership lists used by the JSON export and the window layout.
 namespace DeviceLists {
 bool isIn(const QList<uint8_t>& list, uint8_t code);
-extern const QList<uint8_t> jsonSixInputs;  // 32, 61
-extern const QList<uint8_t> jsonHall;       // 32, 61, 34, 62, 33, 35
+extern const QList<uint8_t> jsonSixInputs;   // 32, 61
+extern const QList<uint8_t> jsonHall;        // 32, 61, 34, 62, 33, 35
 extern const QList<uint8_t> jsonCurrentLoop; // 34, 62
-extern const QList<uint8_t> jsonWarmUp;     // 34, 62, 35
-extern const QList<uint8_t> jsonResistance; // 35
-extern const QList<uint8_t> jsonOneWire;    // 34, 62, 33, 35, 29
-extern const QList<uint8_t> modemPriority;  // 61, 56, 63, 62
-extern const QList<uint8_t> modbusPage;     // 29, 33, 56, 63
-extern const QList<uint8_t> r2Models;       // 61, 62, 63
+extern const QList<uint8_t> jsonWarmUp;      // 34, 62, 35
+extern const QList<uint8_t> jsonResistance;  // 35
+extern const QList<uint8_t> jsonOneWire;     // 34, 62, 33, 35, 29
+extern const QList<uint8_t> modemPriority;   // 61, 56, 63, 62
+extern const QList<uint8_t> modbusPage;      // 29, 33, 56, 63
+extern const QList<uint8_t> r2Models;        // 61, 62, 63
 } // namespace DeviceLists

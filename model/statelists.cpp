@@ -9,6 +9,7 @@ struct StatePair
 };
 
 const StatePair kStatePairs[] = {
+    // clang-format off
     // RX-A (32), 40 IDs
     {32, 1007}, {32, 1090}, {32, 1008}, {32, 1009}, {32, 1063}, {32, 1064}, {32, 1065}, {32, 1066},
     {32, 1048}, {32, 1018}, {32, 1019}, {32, 1067}, {32, 1068}, {32, 1020}, {32, 1021}, {32, 1022},
@@ -75,6 +76,7 @@ const StatePair kStatePairs[] = {
     {29, 1030}, {29, 1035}, {29, 1036}, {29, 1079}, {29, 1080}, {29, 1081}, {29, 1082}, {29, 1083},
     {29, 1084}, {29, 1085}, {29, 1086}, {29, 1087}, {29, 1088}, {29, 1089}, {29, 1090}, {29, 1097},
     {29, 1037}, {29, 1038}, {29, 1020}, {29, 1021}, {29, 1054}, {29, 1154}, {29, 1103},
+    // clang-format on
 };
 
 constexpr int kStatePairCount = int(sizeof(kStatePairs) / sizeof(kStatePairs[0]));
@@ -92,7 +94,10 @@ QList<uint16_t> stateIdsFor(uint8_t model)
     return ids;
 }
 
-int stateTableSize() { return kStatePairCount; }
+int stateTableSize()
+{
+    return kStatePairCount;
+}
 
 uint16_t stateTableModelAt(int index)
 {

@@ -21,7 +21,8 @@ private slots:
         int groupOne = 0;
         QSet<uint16_t> ids;
         for (int row = 0; row < kSettingRowCount; ++row) {
-            QVERIFY2(settingSizeAt(row) >= 1 && settingSizeAt(row) <= 80, qPrintable(QString::number(row)));
+            QVERIFY2(settingSizeAt(row) >= 1 && settingSizeAt(row) <= 80,
+                     qPrintable(QString::number(row)));
             QCOMPARE(int(settingGroupAt(row)), row < 96 ? 1 : 2);
             groupOne += settingGroupAt(row) == 1;
             ids.insert(settingIdAt(row));
@@ -89,12 +90,14 @@ private slots:
 
     void fieldsDoNotOverlap()
     {
-        // Apart from the 1071/1072 aliases every field owns its own bytes, and together they cover the image.
+        // Apart from the 1071/1072 aliases every field owns its own bytes, and together they cover
+        // the image.
         QVector<int> owner(int(sizeof(SettingsImage)), -1);
         for (int row = 0; row < kSettingRowCount; ++row) {
             if (row == 123 || row == 124)
                 continue;
-            const int offset = int(settingFieldAt(row) - reinterpret_cast<uint8_t*>(&settingsImage));
+            const int offset =
+                int(settingFieldAt(row) - reinterpret_cast<uint8_t*>(&settingsImage));
             for (int i = 0; i < settingSizeAt(row); ++i) {
                 QVERIFY2(owner[offset + i] == -1, qPrintable(QString("row %1 overlaps").arg(row)));
                 owner[offset + i] = row;
@@ -157,7 +160,8 @@ private slots:
         QVERIFY(isSettingSupported(36, 16));
         QVERIFY(!isSettingSupported(33, 16));
         // IDs that no model lists
-        for (int id : {19, 22, 23, 24, 25, 26, 27, 90, 92, 108, 109, 110, 111, 112, 150, 225, 226, 227, 228}) {
+        for (int id : {19, 22, 23, 24, 25, 26, 27, 90, 92, 108, 109, 110, 111, 112, 150, 225, 226,
+                       227, 228}) {
             for (EDeviceType type : allDeviceTypes())
                 QVERIFY(!isSettingSupported(type, uint16_t(id)));
         }
@@ -172,7 +176,8 @@ private slots:
             ids.append(id);
             pos += 3 + uint8_t(wq[pos + 2]);
         }
-        QCOMPARE(ids, (QList<int>{16, 49, 55, 94, 107, 66, 67, 68, 69, 126, 127, 74, 75, 76, 77, 137}));
+        QCOMPARE(ids,
+                 (QList<int>{16, 49, 55, 94, 107, 66, 67, 68, 69, 126, 127, 74, 75, 76, 77, 137}));
 
         const QByteArray rxa = packDeviceSettings(32);
         int count = 0;
@@ -208,12 +213,18 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("selector");
         QTest::addColumn<QString>("info");
-        QTest::newRow("32") << 32 << "Tarn RX-A" << "Tarn RX-A";
-        QTest::newRow("61") << 61 << "Tarn RX-A r2" << "Tarn RX-A v2";
-        QTest::newRow("63") << 63 << "Tarn RX-C r2" << "Tarn RX-C v2";
-        QTest::newRow("56") << 56 << "Tarn RX-C GSM" << "Tarn RX-C GSM";
-        QTest::newRow("36") << 36 << "Tarn WQ-1/WQ-2" << "Kelda Tarn WMX";
-        QTest::newRow("30") << 30 << "" << "";
+        QTest::newRow("32") << 32 << "Tarn RX-A"
+                            << "Tarn RX-A";
+        QTest::newRow("61") << 61 << "Tarn RX-A r2"
+                            << "Tarn RX-A v2";
+        QTest::newRow("63") << 63 << "Tarn RX-C r2"
+                            << "Tarn RX-C v2";
+        QTest::newRow("56") << 56 << "Tarn RX-C GSM"
+                            << "Tarn RX-C GSM";
+        QTest::newRow("36") << 36 << "Tarn WQ-1/WQ-2"
+                            << "Kelda Tarn WMX";
+        QTest::newRow("30") << 30 << ""
+                            << "";
     }
 
     void deviceModels()
