@@ -33,7 +33,8 @@ public:
         Dns,           // dotted IPv4 line edit <-> 4 bytes from byte `arg`
         DecimalText,   // line edit <-> byte as decimal text, normalised before storing
         SwitchedValue, // check box `partner` + spin box <-> number, 0 while unchecked
-        PollEntry,     // simple Modbus row <-> function and address of entry `arg` of setting 93
+        PollEntry,     // simple Modbus row <-> function and address of entry `arg` of setting
+                       // `modbusPolls`
         Editor,        // a self-contained editor registered with addEditor()
         ClearField,    // storing zeroes the field before the rows after it set their bits
     };

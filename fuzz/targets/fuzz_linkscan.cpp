@@ -13,7 +13,7 @@ namespace {
 // The device-type reply that makes the link count as connected, so the settings slots queue.
 QByteArray deviceTypeReply(uint8_t model)
 {
-    // Counter, setting ID 1007, width 1, the model byte.
+    // Counter, setting ID `deviceTypeParam`, width 1, the model byte.
     QByteArray payload(4, '\0');
     payload.append(char(0xEF)).append(char(0x03)).append(char(1)).append(char(model));
     return framePacket(ParamValue, payload);

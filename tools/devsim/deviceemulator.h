@@ -42,7 +42,7 @@ public:
     bool createLink(const QString& path);
 
     uint8_t model() const;
-    void setModel(uint8_t model); // what setting 1007 reports from now on
+    void setModel(uint8_t model); // what setting `deviceTypeParam` reports from now on
 
     // Settings and state storage, by setting ID (raw little-endian bytes of the field width).
     QByteArray value(uint16_t id) const;

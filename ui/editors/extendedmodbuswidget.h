@@ -12,8 +12,9 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-// The ModBus page's poll table: ten entries of setting 93 with their read count and the decode
-// format of setting 150, the bytes the device read (state 1103) and their decoded value.
+// The ModBus page's poll table: ten entries of setting `modbusPolls` with their read count and the
+// decode format of setting `modbusPollFormats`, the bytes the device read (state `extModbusValues`)
+// and their decoded value.
 class ExtendedModbusWidget : public QWidget
 {
     Q_OBJECT

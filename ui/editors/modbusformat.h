@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// A decode format of the extended Modbus table (setting 150, one code per poll entry). The bytes
-// of a poll arrive as A, B, C, ... (each register's high byte, then its low byte); the name lists
-// them from the most to the least significant.
+// A decode format of the extended Modbus table (setting `modbusPollFormats`, one code per poll
+// entry). The bytes of a poll arrive as A, B, C, ... (each register's high byte, then its low
+// byte); the name lists them from the most to the least significant.
 struct ModbusFormat
 {
     enum Kind
@@ -37,5 +37,6 @@ const ModbusFormat* modbusFormat(int code);
 // shown in decimal, floating-point values with up to six significant digits.
 QString decodeModbusValue(const QByteArray& bytes, int format);
 
-// Arrival-order bytes of poll entry `row` (0..9) from state 1103: four registers, high byte first.
+// Arrival-order bytes of poll entry `row` (0..9) from state `extModbusValues`: four registers, high
+// byte first.
 QByteArray modbusRowBytes(int row);

@@ -12,8 +12,8 @@ struct OneWireSensorItem
     int index = 255; // sensor number 0..9; 255 for a row created empty
 };
 
-// The 1-Wire sensor order (setting 1154) as a two-column list that views reorder by drag and
-// drop or by moving rows; column 0 is the sensor name, column 1 its live temperature.
+// The 1-Wire sensor order (setting `oneWireOrder`) as a two-column list that views reorder by drag
+// and drop or by moving rows; column 0 is the sensor name, column 1 its live temperature.
 class OneWireSensorsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
 
     // Rebuilds the rows from the sensor order in the settings image.
     void loadOrder();
-    // Refills column 1 from the temperatures in the settings image (state 1039).
+    // Refills column 1 from the temperatures in the settings image (state `oneWireTemperatures`).
     void updateTemperatures();
     // Sensor numbers in row order.
     QVector<int> newIndexes() const;

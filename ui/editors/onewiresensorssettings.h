@@ -21,11 +21,11 @@ public:
     explicit OneWireSensorsSettings(QWidget* parent = nullptr);
     ~OneWireSensorsSettings() override;
 
-    // Row i's sensor number := byte i of setting 1154.
+    // Row i's sensor number := byte i of setting `oneWireOrder`.
     void assignSensorIndexes();
     // Setting 250 -> rows (record of the row's sensor); rows of no valid sensor stay disabled.
     void loadThresholds();
-    // Rows -> setting 250.
+    // Rows -> setting `oneWireThresholds`.
     void storeThresholds();
     void updateRowState(int row);
 

@@ -18,8 +18,9 @@ struct OneWireTableRow
     int orderPosition = 0;               // place of sensor r in the sensor order
 };
 
-// The 1-Wire tab's table: per sensor its place in the sensor order (setting 1154), its live
-// temperature (state 1039) and its threshold rule (setting 250).
+// The 1-Wire tab's table: per sensor its place in the sensor order (setting `oneWireOrder`), its
+// live temperature (state `oneWireTemperatures`) and its threshold rule (setting
+// `oneWireThresholds`).
 class OneWireSettingsTable : public QWidget
 {
     Q_OBJECT
@@ -29,13 +30,13 @@ public:
 
     explicit OneWireSettingsTable(QWidget* parent = nullptr);
 
-    // Order labels from setting 1154.
+    // Order labels from setting `oneWireOrder`.
     void updateIndexes();
     // Setting 250 -> rows; row r shows record r whatever the order.
     void loadThresholds();
-    // Rows -> setting 250.
+    // Rows -> setting `oneWireThresholds`.
     void storeThresholds();
-    // Temperature labels from state 1039, then the order labels.
+    // Temperature labels from state `oneWireTemperatures`, then the order labels.
     void updateTemperatures();
     void retranslate();
 

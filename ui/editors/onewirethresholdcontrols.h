@@ -8,8 +8,8 @@ class QStringList;
 class QWidget;
 
 // Min, Max and Diff spin boxes and the mode selector of one 1-Wire threshold record
-// (setting 250, record k at bytes 4k..4k+3: Max, Min, Diff as signed bytes, then the mode).
-// Both threshold editors build their rows from it.
+// (setting `oneWireThresholds`, record k at bytes 4k..4k+3: Max, Min, Diff as signed bytes, then
+// the mode). Both threshold editors build their rows from it.
 struct OneWireThresholdControls
 {
     enum Mode

@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 
 // One simple Modbus poll row of the Settings page: function, register address and the value the
-// device read (state 1054). Ten of them edit the ten entries of setting 93.
+// device read (state `param1054`). Ten of them edit the ten entries of setting `modbusPolls`.
 class RXMModbusDeviceWidget : public QWidget
 {
     Q_OBJECT
@@ -19,8 +19,8 @@ public:
     QLineEdit* addressEdit() const { return m_address; }
     QLineEdit* readDataEdit() const { return m_readData; }
 
-    // Entry `entry` (0..9) of setting 93: function (byte 0) and address (bytes 2-3); the read
-    // count (byte 1) is not touched.
+    // Entry `entry` (0..9) of setting `modbusPolls`: function (byte 0) and address (bytes 2-3); the
+    // read count (byte 1) is not touched.
     void loadPollEntry(int entry);
     void storePollEntry(int entry) const;
 
