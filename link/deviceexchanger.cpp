@@ -10,11 +10,14 @@
 #include "statelists.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTextCodec>
 
 #include <cstdio>
 #include <cstring>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace LinkBytes;
 
@@ -23,6 +26,11 @@ namespace {
 constexpr int kMaxRetransmissions = 3;
 constexpr qint32 kUsbBaudRate = QSerialPort::Baud115200;
 constexpr qint32 kWaterMeterBaudRate = QSerialPort::Baud9600;
+
+// Text that is not a packet is dropped once its line ends. Until then only this many of its last
+// bytes are kept: enough for a bootloader greeting that starts in them, so a device that prints
+// without line breaks costs the same on every arrival however long it has printed.
+const int kNoiseTail = int(sizeof("bootloader ready to receive firmware\n")) - 2;
 
 // Settings the water-meter model reads before the end marker of loadImportantSettings.
 const SettingId::Id kImportantWaterMeterIds[] = {
@@ -91,6 +99,11 @@ DeviceExchanger::DeviceExchanger(QObject* parent)
 
     connect(serialPort, &QSerialPort::readyRead, this, &DeviceExchanger::ParseData);
     connect(serialPort, &QSerialPort::errorOccurred, this, &DeviceExchanger::onPortError);
+    // Bytes leaving for the bootloader show the upload is moving, before it reports progress.
+    connect(serialPort, &QSerialPort::bytesWritten, this, [this] {
+        if (firmwareStep == FirmwareStep::Transferring)
+            firmwareTimer->start(linkTimings().firmwareSilence);
+    });
     connect(commandTimer, &QTimer::timeout, this, &DeviceExchanger::CommandTimeout);
     connect(reconnectTimer, &QTimer::timeout, this, &DeviceExchanger::ReconnectDevice);
     connect(deviceTypeTimer, &QTimer::timeout, this, &DeviceExchanger::GetDevType);
@@ -164,6 +177,7 @@ void DeviceExchanger::onPortError(QSerialPort::SerialPortError error)
     connected = false;
     const bool uploading = firmwareTimer->isActive();
     firmwareTimer->stop();
+    firmwareStep = FirmwareStep::None;
     emit ExchangeError(tr("Connection with device is lost"));
     if (uploading)
         emit FWUpdPercent(-1);
@@ -252,6 +266,7 @@ bool DeviceExchanger::SearchDevice(QString portname)
 {
     closePort();
     rxBuffer.clear();
+    noiseDropped = 0;
     clearQueue();
     damagedReplies = 0;
     linkLog("Try to found device");
@@ -281,14 +296,38 @@ bool DeviceExchanger::SearchDevice(QString portname)
     serialPort->setStopBits(QSerialPort::OneStop);
     serialPort->setFlowControl(QSerialPort::NoFlowControl);
 
-    if (!serialPort->open(QIODevice::ReadWrite)) {
-        emit ExchangeError(tr("Device is found, but it's busy"));
+    const QString failure = openPort();
+    if (!failure.isEmpty()) {
+        emit ExchangeError(failure);
         return false;
     }
     deviceTypeTimer->start(firmwareFile.isEmpty() ? linkTimings().deviceTypeDelay
                                                   : linkTimings().deviceTypeDelayFirmware);
     linkLog("Device found");
     return true;
+}
+
+QString DeviceExchanger::openPort()
+{
+    if (!serialPort->open(QIODevice::ReadWrite)) {
+        const QString path = serialPort->portName().startsWith(QLatin1Char('/'))
+                                 ? serialPort->portName()
+                                 : QStringLiteral("/dev/") + serialPort->portName();
+        qCDebug(lcLink).noquote() << "Port not opened:" << serialPort->errorString();
+        if (serialPort->error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
+            return tr("No such port: %1").arg(serialPort->portName());
+        if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
+            return tr("No permission to open the port %1").arg(serialPort->portName());
+        return tr("Device is found, but it's busy");
+    }
+    // Taken on the device itself, so two names of one port (a link, a second node) and root,
+    // whom the port's own exclusive mode does not stop, still find it busy.
+    if (::flock(int(serialPort->handle()), LOCK_EX | LOCK_NB) != 0) {
+        linkLog("Port is locked by another program");
+        closePort();
+        return tr("Device is found, but it's busy");
+    }
+    return {};
 }
 
 void DeviceExchanger::sendPassword(uint16_t pwd)
@@ -368,10 +407,15 @@ void DeviceExchanger::feedReceived(const QByteArray& bytes)
             // Text that is not a packet is dropped once its line is complete. A reply right
             // behind the line is scanned: waiting for the next line end would lose it.
             const int lineEnd = rxBuffer.indexOf('\n');
-            if (lineEnd < 0)
+            if (lineEnd < 0) {
+                dropNoise();
                 return;
+            }
             qCDebug(lcLink).noquote()
-                << QString::fromLatin1(rxBuffer.constData(), lineEnd) + ": DELETED";
+                << (noiseDropped > 0 ? QStringLiteral("[%1 bytes] ").arg(noiseDropped)
+                                     : QString()) +
+                       QString::fromLatin1(rxBuffer.constData(), lineEnd) + ": DELETED";
+            noiseDropped = 0;
             rxBuffer.remove(0, lineEnd + 1);
             continue;
         }
@@ -405,6 +449,15 @@ void DeviceExchanger::feedReceived(const QByteArray& bytes)
         if (requests.isEmpty())
             commandTimer->stop();
     }
+}
+
+void DeviceExchanger::dropNoise()
+{
+    if (rxBuffer.size() <= kNoiseTail)
+        return;
+    const int dropped = rxBuffer.size() - kNoiseTail;
+    rxBuffer.remove(0, dropped);
+    noiseDropped += dropped;
 }
 
 bool DeviceExchanger::ParsePacket(QByteArray PortData)
@@ -593,15 +646,18 @@ void DeviceExchanger::GetDevType()
 void DeviceExchanger::ReconnectDevice()
 {
     reconnectTimer->stop();
-    if (!serialPort->open(QIODevice::ReadWrite)) {
+    const QString failure = openPort();
+    if (!failure.isEmpty()) {
         linkLog("Error device reconnection");
         emit ExchangeError(tr("Connection error"));
         return;
     }
     linkLog("Device successfully reconnected");
     emit FWUpdMessage(tr("Device reconnected"));
-    if (!firmwareFile.isEmpty())
+    if (!firmwareFile.isEmpty()) {
+        awaitGreeting();
         emit FWUpdPercent(-1);
-    else
+    } else {
         deviceTypeTimer->start(linkTimings().deviceTypeDelayFirmware);
+    }
 }

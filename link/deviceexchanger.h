@@ -2,6 +2,7 @@
 
 #include "devicetypes.h"
 #include "packet.h"
+#include "regularfile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,13 +30,16 @@ public:
     uint32_t packetCounter() const { return counter; }
     uint8_t retryCount() const { return retries; }
     uint16_t echoSkipCount() const { return echoSkip; }
-    QString firmwareFilename() const { return firmwareFile; }
+    QString firmwareFilename() const { return firmwareFile.displayName(); }
     QList<ExchangeRequest> pendingRequests() const;
     QByteArray receiveBuffer() const { return rxBuffer; }
     bool isCommandTimerActive() const { return commandTimer->isActive(); }
 
     // Runs the receive scan on bytes as if the port had delivered them (fuzzing and replay).
     void feedReceived(const QByteArray& bytes);
+
+    // SetFirmwareFilename for a name that is not text in the locale's encoding.
+    void setFirmwarePath(const FilePath& path);
 
 signals:
     void SettingsLoaded();
@@ -85,10 +89,22 @@ private:
     QList<ExchangeRequest*> requests;
     bool connected = false;
     uint32_t counter = 0;
-    QString firmwareFile;
+    FilePath firmwareFile;
     uint8_t retries = 0;
     uint16_t echoSkip = 0;
     uint8_t damagedReplies = 0; // replies in a row whose checksum failed
+    qint64 noiseDropped = 0;    // bytes of the current text line dropped before its end
+
+    // Which step of an upload the firmware timer guards; its time-out names that step.
+    enum class FirmwareStep
+    {
+        None,             // no upload under way (a progress report starts one)
+        AwaitingGreeting, // port open with an upload pending, the bootloader has not greeted
+        Transferring,     // the file is going out or the bootloader reports progress
+        Ended,            // the bootloader reported failure; the timer only tells the loss
+    };
+    FirmwareStep firmwareStep = FirmwareStep::None;
+    int lastFirmwarePercent = -1;
 
     void sendHead();
     bool isIdle() const { return !commandTimer->isActive(); }
@@ -96,6 +112,9 @@ private:
     void removeHead();
     bool headIs(uint16_t param) const;
     void closePort();
+    // Opens the port exclusively; the user's text for why it failed, empty on success.
+    QString openPort();
+    void dropNoise();
     // Closes the port and reports the device lost, after three failed attempts.
     void giveUp(const char* debugLine);
     void onPortError(QSerialPort::SerialPortError error);
@@ -108,6 +127,9 @@ private:
     void reportStatus(const ReplyStatusAction& action);
 
     // Firmware upload
+    void awaitGreeting();
+    void failUpload(const QString& text);
+    QString firmwareTimeoutText() const;
     bool handleBootloaderGreeting();
     void enterBootloader();
     void handleFirmwareState(const QByteArray& packet);

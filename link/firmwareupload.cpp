@@ -1,12 +1,11 @@
 // Firmware upload: the bootloader jump, the greeting, the transfer and the bootloader's progress.
 #include "deviceexchanger.h"
 
+#include "firmwarefile.h"
 #include "linkbytes.h"
 #include "linklog.h"
 #include "linktimings.h"
 #include "settingsimage.h"
-
-#include <QFile>
 
 #include <climits>
 
@@ -40,7 +39,46 @@ int firmwarePercent(uint32_t done, uint32_t total)
 
 void DeviceExchanger::SetFirmwareFilename(QString filename)
 {
-    firmwareFile = filename;
+    firmwareFile = FilePath(filename);
+}
+
+void DeviceExchanger::setFirmwarePath(const FilePath& path)
+{
+    firmwareFile = path;
+}
+
+void DeviceExchanger::awaitGreeting()
+{
+    firmwareStep = FirmwareStep::AwaitingGreeting;
+    firmwareTimer->start(linkTimings().bootloaderGreeting);
+}
+
+// Ends an upload that cannot go on: the firmware window shows why and enables OK, the port is
+// closed, and the upload stays pending so that the next greeting starts it again.
+void DeviceExchanger::failUpload(const QString& text)
+{
+    firmwareTimer->stop();
+    firmwareStep = FirmwareStep::None;
+    emit FWUpdMessage(text);
+    emit FWUpdPercent(-1);
+    Disconnect();
+    emit ExchangeError(text);
+}
+
+QString DeviceExchanger::firmwareTimeoutText() const
+{
+    if (firmwareStep == FirmwareStep::AwaitingGreeting)
+        return tr("The device did not answer from its bootloader; it may be waiting for firmware. "
+                  "Upload the firmware again.");
+    if (lastFirmwarePercent < 0)
+        return tr("The bootloader did not report any progress; the device may be waiting in its "
+                  "bootloader. Upload the firmware again.");
+    if (lastFirmwarePercent < 100)
+        return tr("The bootloader stopped reporting progress at %1%; the device may be waiting in "
+                  "its bootloader. Upload the firmware again.")
+            .arg(lastFirmwarePercent);
+    return tr("The bootloader did not confirm the end of the upload; the device may be waiting in "
+              "its bootloader. Upload the firmware again.");
 }
 
 void DeviceExchanger::enterBootloader()
@@ -59,18 +97,25 @@ bool DeviceExchanger::handleBootloaderGreeting()
     rxBuffer.clear();
     if (firmwareFile.isEmpty()) {
         Disconnect();
+        emit ExchangeError(tr("The device is waiting in its bootloader, probably after an "
+                              "interrupted firmware upload. Upload the firmware again to start "
+                              "it."));
         return true;
     }
     clearQueue();
     deviceTypeTimer->stop();
 
-    QFile file(firmwareFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Checked again here: the file may have changed since it was chosen.
+    const RegularFile::ReadResult file = FirmwareFile::read(firmwareFile);
+    if (!file.ok()) {
         linkLog("Error firmware file opening");
-        Disconnect();
+        failUpload(RegularFile::describe(file, firmwareFile));
         return true;
     }
-    firmwareData = file.readAll();
+    firmwareData = file.bytes;
+    firmwareStep = FirmwareStep::Transferring;
+    lastFirmwarePercent = -1;
+    firmwareTimer->start(linkTimings().firmwareSilence);
 
     if (currentDeviceType != WQ) {
         linkLog("Send firmware file");
@@ -116,9 +161,11 @@ void DeviceExchanger::handleFirmwareState(const QByteArray& packet)
     const uint32_t total = le32At(packet, 8);
     switch (uint8_t(packet[12])) {
     case UpdateInProgress: {
+        firmwareStep = FirmwareStep::Transferring;
         firmwareTimer->start(linkTimings().firmwareSilence);
         emit FWUpdMessage(tr("Uploading firmware..."));
         const int percent = firmwarePercent(done, total);
+        lastFirmwarePercent = percent;
         linkLog("FW update percentage", percent);
         emit FWUpdPercent(percent);
         if (currentDeviceType == WQ)
@@ -127,18 +174,21 @@ void DeviceExchanger::handleFirmwareState(const QByteArray& packet)
     }
     case UpdateDone:
         firmwareTimer->stop();
-        firmwareFile.clear();
+        firmwareStep = FirmwareStep::None;
+        firmwareFile = FilePath();
         Disconnect();
         emit FWUpdMessage(tr("Frimware uploading done, device disconnected"));
         emit FWUpdPercent(100);
         linkLog("FW succesfully updated");
         break;
     case UpdateFailed:
+        firmwareStep = FirmwareStep::Ended;
         emit FWUpdMessage(tr("Frimware uploading failed, device disconnected"));
         emit FWUpdPercent(-1);
         Disconnect();
         break;
     case UpdateFlashCorrupted:
+        firmwareStep = FirmwareStep::Ended;
         emit FWUpdMessage(
             tr("Can't update firmware, flash memory corruption. Device disconnected"));
         emit FWUpdPercent(-2);
@@ -152,7 +202,15 @@ void DeviceExchanger::handleFirmwareState(const QByteArray& packet)
 
 void DeviceExchanger::FmwUpdateTimeout()
 {
+    if (firmwareStep != FirmwareStep::Ended) {
+        linkLog("Firmware step timeout");
+        failUpload(firmwareTimeoutText());
+        return;
+    }
+    // After the bootloader reported failure the upload is over; the timer only tells that the
+    // device is gone.
     firmwareTimer->stop();
+    firmwareStep = FirmwareStep::None;
     emit ExchangeError(tr("Connection with device is lost"));
     emit FWUpdPercent(-1);
     Disconnect();

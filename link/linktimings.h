@@ -8,7 +8,8 @@ struct LinkTimings
     int reconnectDelay = 4000;
     int deviceTypeDelay = 100;
     int deviceTypeDelayFirmware = 2000;
-    int firmwareSilence = 5000;
+    int firmwareSilence = 5000;     // between the bootloader's reports, and until the first one
+    int bootloaderGreeting = 15000; // from opening the port with an upload pending to the greeting
 };
 
 LinkTimings& linkTimings();

@@ -75,6 +75,13 @@ QString deviceSelectorName(uint8_t code)
     return tarnPrefix() + QLatin1String(info->selectorModel);
 }
 
+QString deviceNameOrCode(uint8_t code)
+{
+    if (isKnownDeviceType(code))
+        return deviceSelectorName(code);
+    return MainWindowTr::tr("unknown model code \"%1\"").arg(code);
+}
+
 QString deviceInfoName(uint8_t code)
 {
     const DeviceTypeInfo* info = findType(code);

@@ -42,6 +42,8 @@ DeviceFamily deviceFamily(uint8_t code);
 // the device information name ("Tarn RX-A v2"). Unknown codes give an empty string.
 QString deviceSelectorName(uint8_t code);
 QString deviceInfoName(uint8_t code);
+// The selector name, or 'unknown model code "255"' for a code no model has (files, messages).
+QString deviceNameOrCode(uint8_t code);
 // The untranslated model part ("RX-A r2"); empty for WQ and unknown codes.
 QString deviceModelPart(uint8_t code);
 

@@ -1,13 +1,13 @@
 #include "settingsfile.h"
 
+#include "devicetypes.h"
 #include "mainwindowtr.h"
 #include "modellog.h"
+#include "settingregistry.h"
 #include "settingsimage.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QFile>
-#include <QSaveFile>
 #include <cstring>
 
 namespace SettingsFile {
@@ -18,6 +18,12 @@ namespace {
 // has always been written with.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_6;
 constexpr int kRecordHeaderSize = 3;
+constexpr int kFileHeaderSize = 9; // magic, model byte, block length
+
+struct Tr
+{
+    Q_DECLARE_TR_FUNCTIONS(SettingsFile)
+};
 
 } // namespace
 
@@ -37,24 +43,28 @@ QByteArray encodeCurrentSettings()
     return encode(currentDeviceType, packDeviceSettings(currentDeviceType));
 }
 
-Status writeFile(const QString& path, const QByteArray& bytes)
+qint64 maximumFileSize()
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCCritical(lcModel) << "Error file opening" << path << file.errorString();
-        return Status::OpenFailed;
+    qint64 size = kFileHeaderSize;
+    for (const SettingInfo& setting : settingTable()) {
+        if (setting.group == DeviceSettingGroup)
+            size += kRecordHeaderSize + setting.width;
     }
-    // QSaveFile loses errors of its final buffer flush and would then commit a cut-short file,
-    // so flush by hand first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        qCCritical(lcModel) << "Error file writing" << path << file.errorString();
-        file.cancelWriting();
-        return Status::WriteFailed;
-    }
-    return Status::Ok;
+    return size;
 }
 
-Status saveCurrentSettings(const QString& path)
+WriteResult writeFile(const FilePath& path, const QByteArray& bytes)
+{
+    WriteResult result;
+    result.file = RegularFile::write(path, bytes);
+    if (!result.file.ok()) {
+        qCCritical(lcModel) << "Error file opening" << path.displayName();
+        result.status = Status::WriteFailed;
+    }
+    return result;
+}
+
+WriteResult saveCurrentSettings(const FilePath& path)
 {
     return writeFile(path, encodeCurrentSettings());
 }
@@ -80,19 +90,100 @@ Contents decode(const QByteArray& bytes)
         return contents;
     }
     contents.model = model;
+    contents.trailingBytes = int(bytes.size() - stream.device()->pos());
     return contents;
 }
 
-Contents readFile(const QString& path)
+Contents readFile(const FilePath& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCCritical(lcModel) << "Error file opening" << path << file.errorString();
+    const RegularFile::ReadResult read = RegularFile::read(path, maximumFileSize());
+    if (!read.ok()) {
+        qCCritical(lcModel) << "Error file opening" << path.displayName();
         Contents contents;
         contents.status = Status::OpenFailed;
+        contents.file = read;
         return contents;
     }
-    return decode(file.readAll());
+    return decode(read.bytes);
+}
+
+QList<RecordProblem> inspectBlock(const QByteArray& block, uint8_t model)
+{
+    QList<RecordProblem> problems;
+    const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
+    const int size = block.size();
+    for (int pos = 0, number = 1; pos < size; ++number) {
+        RecordProblem problem;
+        problem.number = number;
+        problem.offset = pos;
+        if (size - pos < kRecordHeaderSize || size - pos - kRecordHeaderSize < data[pos + 2]) {
+            problem.reason = RecordProblem::CutShort;
+            problem.present = size - pos;
+            if (problem.present >= kRecordHeaderSize) {
+                problem.id = uint16_t(data[pos] | (data[pos + 1] << 8));
+                problem.width = data[pos + 2];
+            }
+            problems.append(problem);
+            break;
+        }
+        problem.id = uint16_t(data[pos] | (data[pos + 1] << 8));
+        problem.width = data[pos + 2];
+        pos += kRecordHeaderSize + problem.width;
+        const SettingInfo* setting = problem.id == 0 ? nullptr : findSetting(problem.id);
+        if (!setting) {
+            problem.reason = RecordProblem::UnknownId;
+        } else if (setting->group != DeviceSettingGroup || !setting->isSupportedBy(model)) {
+            problem.reason = RecordProblem::NotForModel;
+        } else if (problem.width != setting->width) {
+            problem.reason = RecordProblem::WrongWidth;
+            problem.expectedWidth = setting->width;
+        } else {
+            continue;
+        }
+        problems.append(problem);
+    }
+    return problems;
+}
+
+QList<RecordProblem> inspect(const Contents& contents, uint8_t model)
+{
+    QList<RecordProblem> problems = inspectBlock(contents.block, model);
+    if (contents.trailingBytes > 0) {
+        RecordProblem trailing;
+        trailing.reason = RecordProblem::TrailingBytes;
+        trailing.offset = contents.block.size();
+        trailing.width = contents.trailingBytes;
+        problems.append(trailing);
+    }
+    return problems;
+}
+
+QString describe(const RecordProblem& problem, uint8_t model)
+{
+    const QString record = Tr::tr("record %1 (ID %2)").arg(problem.number).arg(problem.id);
+    switch (problem.reason) {
+    case RecordProblem::CutShort:
+        if (problem.present < kRecordHeaderSize)
+            return Tr::tr("record %1: cut short after %2 bytes")
+                .arg(problem.number)
+                .arg(problem.present);
+        return Tr::tr("%1: cut short, %2 value bytes announced, %3 present")
+            .arg(record)
+            .arg(problem.width)
+            .arg(problem.present - kRecordHeaderSize);
+    case RecordProblem::UnknownId:
+        return Tr::tr("%1: no setting has this ID").arg(record);
+    case RecordProblem::NotForModel:
+        return Tr::tr("%1: not a setting of %2").arg(record, deviceNameOrCode(model));
+    case RecordProblem::WrongWidth:
+        return Tr::tr("%1: %2 value bytes, the setting has %3")
+            .arg(record)
+            .arg(problem.width)
+            .arg(problem.expectedWidth);
+    case RecordProblem::TrailingBytes:
+        return Tr::tr("%1 bytes after the last record").arg(problem.width);
+    }
+    return {};
 }
 
 ApplySummary applySettingsRecords(const QByteArray& block)
@@ -142,20 +233,33 @@ ApplySummary applySettingsRecords(const QByteArray& block)
     return summary;
 }
 
-QString statusMessage(Status status)
+QString statusMessage(Status status, const RegularFile::Outcome& file, const FilePath& path)
 {
     switch (status) {
     case Status::Ok:
         return {};
     case Status::OpenFailed:
     case Status::WriteFailed:
+        if (!file.ok())
+            return RegularFile::describe(file, path);
         return MainWindowTr::tr("File cannot open!");
-    case Status::WrongMagic:
     case Status::Truncated:
+        return MainWindowTr::tr("The settings file is cut short.");
+    case Status::WrongMagic:
         break;
     }
     return MainWindowTr::tr(
         "The selected save file is not suitable for this version of the configurator.");
+}
+
+QString message(const Contents& contents, const FilePath& path)
+{
+    return statusMessage(contents.status, contents.file, path);
+}
+
+QString message(const WriteResult& result, const FilePath& path)
+{
+    return statusMessage(result.status, result.file, path);
 }
 
 QString fileDialogFilter()

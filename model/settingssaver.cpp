@@ -1,11 +1,10 @@
 #include "settingssaver.h"
 
 #include "modellog.h"
+#include "regularfile.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -15,6 +14,9 @@ constexpr qint32 kMagic2 = qint32(0xAB45AF01);
 constexpr int kMagicsSize = 8;
 constexpr int kDigestSize = 16;
 constexpr int kTrailerSize = kDigestSize * 4; // one sign-extended 32-bit value per digest byte
+// The configuration holds a handful of folder names and logins; a larger file is not one of ours
+// and is not read at all.
+constexpr qint64 kMaximumFileSize = 256 * 1024;
 // Fixed rather than the library default, so a newer Qt keeps writing the same bytes.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
 
@@ -77,31 +79,35 @@ QByteArray SettingsSaver::encode(const QHash<QString, QVariant>& values)
 
 bool SettingsSaver::save(const QString& name)
 {
-    const QString path = name.isEmpty() ? fileName : name;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcModel) << "Cannot write configuration" << path << file.errorString();
-        return false;
-    }
-    const QByteArray bytes = encode(values);
-    // Flushed by hand: QSaveFile would commit a cut-short file when only its final flush fails.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        qCWarning(lcModel) << "Cannot write configuration" << path << file.errorString();
-        file.cancelWriting();
+    const FilePath path(name.isEmpty() ? fileName : name);
+    const RegularFile::Outcome outcome = RegularFile::write(path, encode(values));
+    if (!outcome.ok()) {
+        qCWarning(lcModel).noquote()
+            << "Cannot write configuration:" << RegularFile::describe(outcome, path);
         return false;
     }
     return true;
 }
 
+qint64 SettingsSaver::maximumFileSize()
+{
+    return kMaximumFileSize;
+}
+
 bool SettingsSaver::load(const QString& name)
 {
-    QFile file(name.isEmpty() ? fileName : name);
-    if (!file.open(QIODevice::ReadOnly))
+    const FilePath path(name.isEmpty() ? fileName : name);
+    const RegularFile::ReadResult read = RegularFile::read(path, kMaximumFileSize);
+    if (!read.ok()) {
+        // No file yet is the usual first start; anything else is worth a line in the log.
+        if (read.problem != RegularFile::Problem::NotFound)
+            qCWarning(lcModel).noquote()
+                << "Configuration not read:" << RegularFile::describe(read, path);
         return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (!parse(bytes)) {
-        qCWarning(lcModel) << "Configuration file is damaged, starting empty:" << file.fileName();
+    }
+    if (!parse(read.bytes)) {
+        qCWarning(lcModel) << "Configuration file is damaged, starting empty:"
+                           << path.displayName();
         values.clear();
         return false;
     }

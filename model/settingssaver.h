@@ -26,6 +26,10 @@ public:
     bool save(const QString& fileName = QString());
     bool load(const QString& fileName = QString());
 
+    // Larger files are refused unread. save() writes only to a regular file (or through a link
+    // to one); load() reads only a regular file and never blocks on a pipe or device.
+    static qint64 maximumFileSize();
+
     // The serialised form of a table, exactly as save() writes it.
     static QByteArray encode(const QHash<QString, QVariant>& values);
 

@@ -1,6 +1,7 @@
 #include "firmwareuploadflow.h"
 
 #include "deviceexchanger.h"
+#include "firmwarefile.h"
 #include "mainwindowtr.h"
 #include "userprompts.h"
 
@@ -51,6 +52,16 @@ bool FirmwareUploadFlow::confirmWhenDisconnected()
 
 bool FirmwareUploadFlow::upload(const QString& path)
 {
+    // An empty file, one larger than any image, or no regular file at all would leave the
+    // device in its bootloader with nothing to take: refused before it is told to jump.
+    const RegularFile::Outcome checked = FirmwareFile::check(path);
+    if (!checked.ok()) {
+        qCDebug(lcFirmwareFlow) << "Firmware file refused" << path;
+        userPrompts().showMessage(dialogParent, QMessageBox::Critical,
+                                  MainWindowTr::tr("Error"),
+                                  RegularFile::describe(checked, path));
+        return false;
+    }
     // Opened for writing too, as proof that the file is really accessible before the device is
     // sent to its bootloader; a file that has gone meanwhile is not created empty.
     QFile file(path);

@@ -2,6 +2,7 @@
 
 #include "appconfig.h"
 #include "commandpanel.h"
+#include "deviceconsoles.h"
 #include "deviceexchanger.h"
 #include "dialogwithtextedit.h"
 #include "editorconnections.h"
@@ -98,6 +99,9 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     firmwareWindow = new FirmwareUpdWindow(this);
     statePanel = new StatePanel(this, exchanger, this);
     commands = new CommandPanel(this, exchanger, this);
+
+    consoles = std::make_unique<DeviceConsoles>(
+        QList<QPlainTextEdit*>{ui->DeviceOutput, ui->DeviceOutput2, ui->DeviceOutput2_2});
 
     // 7. DNS entry masks
     ui->mainDnsEdit->setInputMask(QStringLiteral("000.000.000.000"));
@@ -324,11 +328,7 @@ void MainWindow::PrintfReceived(QString data)
     const int carriageReturn = data.indexOf(QLatin1Char('\r'));
     if (carriageReturn >= 0)
         data.remove(carriageReturn, 1);
-    for (QPlainTextEdit* console : {ui->DeviceOutput, ui->DeviceOutput2, ui->DeviceOutput2_2}) {
-        console->moveCursor(QTextCursor::End);
-        console->insertPlainText(data);
-        console->moveCursor(QTextCursor::End);
-    }
+    consoles->append(data);
 }
 
 void MainWindow::InfoMessage(QString text)
@@ -688,14 +688,20 @@ void MainWindow::on_saveToFileButton_clicked()
 
 void MainWindow::on_loadFromFileButton_clicked()
 {
-    if (const std::optional<QByteArray> block = SettingsFileFlow(this).chooseAndRead(settingsDir))
-        loadSettingsToArray(*block);
+    SettingsFileFlow flow(this);
+    if (const std::optional<SettingsFile::Contents> contents = flow.chooseAndRead(settingsDir)) {
+        loadSettingsToArray(contents->block);
+        flow.reportDropped(*contents);
+    }
 }
 
 void MainWindow::loadSettingsFile(const QString& path)
 {
-    if (const std::optional<QByteArray> block = SettingsFileFlow(this).read(path))
-        loadSettingsToArray(*block);
+    SettingsFileFlow flow(this);
+    if (const std::optional<SettingsFile::Contents> contents = flow.read(path)) {
+        loadSettingsToArray(contents->block);
+        flow.reportDropped(*contents);
+    }
 }
 
 void MainWindow::loadSettingsToArray(QByteArray settings_file)

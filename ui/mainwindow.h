@@ -15,6 +15,7 @@
 #include <memory>
 
 class CommandPanel;
+class DeviceConsoles;
 class DeviceExchanger;
 class ExtendedModbusWidget;
 class FirmwareUpdWindow;
@@ -184,4 +185,5 @@ private:
     StatePanel* statePanel = nullptr;
     CommandPanel* commands = nullptr;
     SftpDialog* fileServer = nullptr;
+    std::unique_ptr<DeviceConsoles> consoles;
 };

@@ -1,5 +1,6 @@
 #include "settingsfileflow.h"
 
+#include "devicetypes.h"
 #include "mainwindowtr.h"
 #include "settingsfile.h"
 #include "settingsimage.h"
@@ -16,15 +17,15 @@ bool SettingsFileFlow::save(QString& lastPath)
     if (path.isEmpty())
         return false;
     lastPath = path;
-    const SettingsFile::Status status = SettingsFile::saveCurrentSettings(path);
-    if (status != SettingsFile::Status::Ok) {
-        showError(SettingsFile::statusMessage(status));
+    const SettingsFile::WriteResult result = SettingsFile::saveCurrentSettings(path);
+    if (result.status != SettingsFile::Status::Ok) {
+        showError(SettingsFile::message(result, path));
         return false;
     }
     return true;
 }
 
-std::optional<QByteArray> SettingsFileFlow::chooseAndRead(QString& lastPath)
+std::optional<SettingsFile::Contents> SettingsFileFlow::chooseAndRead(QString& lastPath)
 {
     const QString path =
         userPrompts().openFileName(dialogParent, MainWindowTr::tr("Choose file to load"), lastPath,
@@ -35,11 +36,11 @@ std::optional<QByteArray> SettingsFileFlow::chooseAndRead(QString& lastPath)
     return read(path);
 }
 
-std::optional<QByteArray> SettingsFileFlow::read(const QString& path)
+std::optional<SettingsFile::Contents> SettingsFileFlow::read(const QString& path)
 {
     const SettingsFile::Contents contents = SettingsFile::readFile(path);
     if (contents.status != SettingsFile::Status::Ok) {
-        showError(SettingsFile::statusMessage(contents.status));
+        showError(SettingsFile::message(contents, path));
         return std::nullopt;
     }
     if (contents.model != currentDeviceType) {
@@ -54,7 +55,27 @@ std::optional<QByteArray> SettingsFileFlow::read(const QString& path)
         if (answer != QMessageBox::Ok)
             return std::nullopt;
     }
-    return contents.block;
+    return contents;
+}
+
+void SettingsFileFlow::reportDropped(const SettingsFile::Contents& contents)
+{
+    // A long list is cut: the first records tell what kind of file it is.
+    constexpr int kListed = 10;
+    const QList<SettingsFile::RecordProblem> problems =
+        SettingsFile::inspect(contents, currentDeviceType);
+    if (problems.isEmpty())
+        return;
+    QStringList lines;
+    for (int i = 0; i < problems.size() && i < kListed; ++i)
+        lines << QStringLiteral("- ") + SettingsFile::describe(problems.at(i), currentDeviceType);
+    if (problems.size() > kListed)
+        lines << MainWindowTr::tr("and %n more", nullptr, problems.size() - kListed);
+    userPrompts().showMessage(
+        dialogParent, QMessageBox::Warning, MainWindowTr::tr("Warning"),
+        MainWindowTr::tr("%n record(s) of the settings file were left out for %1:", nullptr, problems.size())
+                .arg(deviceNameOrCode(currentDeviceType)) +
+            QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
 void SettingsFileFlow::showError(const QString& text)

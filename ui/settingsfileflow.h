@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settingsfile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,12 +23,16 @@ public:
     bool save(QString& lastPath);
 
     // Open dialog, then read(). `lastPath` as for save().
-    std::optional<QByteArray> chooseAndRead(QString& lastPath);
+    std::optional<SettingsFile::Contents> chooseAndRead(QString& lastPath);
 
     // Reads a settings file and checks it: a file that cannot be read or is no settings file of
     // this configurator is reported; settings of another model are taken only when the user
-    // agrees. Returns the record block to apply.
-    std::optional<QByteArray> read(const QString& path);
+    // agrees. Returns the file's contents, whose block is to be applied.
+    std::optional<SettingsFile::Contents> read(const QString& path);
+
+    // After the block was applied: tells which records of the file were not taken for the
+    // current model, if any.
+    void reportDropped(const SettingsFile::Contents& contents);
 
 private:
     void showError(const QString& text);

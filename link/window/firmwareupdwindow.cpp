@@ -18,6 +18,10 @@ FirmwareUpdWindow::~FirmwareUpdWindow() = default;
 void FirmwareUpdWindow::SetText(QString text)
 {
     ui->TextInfo->setText(text);
+    // A long message wraps; the window grows to show all of its lines.
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void FirmwareUpdWindow::SetPercentage(int percentage)

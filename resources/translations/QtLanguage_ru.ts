@@ -4,6 +4,34 @@
 <context>
     <name>DeviceExchanger</name>
     <message>
+        <source>The device did not answer from its bootloader; it may be waiting for firmware. Upload the firmware again.</source>
+        <translation>Устройство не ответило из загрузчика; возможно, оно ждёт прошивку. Загрузите прошивку ещё раз.</translation>
+    </message>
+    <message>
+        <source>The bootloader did not report any progress; the device may be waiting in its bootloader. Upload the firmware again.</source>
+        <translation>Загрузчик не сообщил о ходе загрузки; устройство, возможно, ждёт прошивку в загрузчике. Загрузите прошивку ещё раз.</translation>
+    </message>
+    <message>
+        <source>The bootloader stopped reporting progress at %1%; the device may be waiting in its bootloader. Upload the firmware again.</source>
+        <translation>Загрузчик перестал сообщать о ходе загрузки на %1%; устройство, возможно, ждёт прошивку в загрузчике. Загрузите прошивку ещё раз.</translation>
+    </message>
+    <message>
+        <source>The bootloader did not confirm the end of the upload; the device may be waiting in its bootloader. Upload the firmware again.</source>
+        <translation>Загрузчик не подтвердил окончание загрузки; устройство, возможно, ждёт прошивку в загрузчике. Загрузите прошивку ещё раз.</translation>
+    </message>
+    <message>
+        <source>The device is waiting in its bootloader, probably after an interrupted firmware upload. Upload the firmware again to start it.</source>
+        <translation>Устройство ждёт в загрузчике, вероятно, после прерванной загрузки прошивки. Загрузите прошивку ещё раз, чтобы запустить его.</translation>
+    </message>
+    <message>
+        <source>No such port: %1</source>
+        <translation>Порт не найден: %1</translation>
+    </message>
+    <message>
+        <source>No permission to open the port %1</source>
+        <translation>Нет прав на открытие порта %1</translation>
+    </message>
+    <message>
         <location filename="../../link/deviceexchanger.cpp" line="+172"/>
         <location line="+412"/>
         <location filename="../../link/firmwareupload.cpp" line="+156"/>
@@ -434,6 +462,30 @@ than:</source>
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>The settings file is cut short.</source>
+        <translation>Файл настроек обрывается.</translation>
+    </message>
+    <message>
+        <source>unknown model code &quot;%1&quot;</source>
+        <translation>неизвестный код модели «%1»</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) of the settings file were left out for %1:</source>
+        <translation>
+            <numerusform>%n запись файла настроек пропущена для %1:</numerusform>
+            <numerusform>%n записи файла настроек пропущены для %1:</numerusform>
+            <numerusform>%n записей файла настроек пропущено для %1:</numerusform>
+        </translation>
+    </message>
     <message>
         <location filename="../../ui/mainwindow.ui" line="+32"/>
         <source>Device model</source>
@@ -2084,6 +2136,53 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
 </context>
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>no such file</source>
+        <translation>файл не найден</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>папка не существует</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device, pipe, socket or folder)</source>
+        <translation>это не обычный файл (устройство, канал, сокет или папка)</translation>
+    </message>
+    <message>
+        <source>a symbolic link to a file that does not exist</source>
+        <translation>символическая ссылка на несуществующий файл</translation>
+    </message>
+    <message>
+        <source>too large: %1 bytes, at most %2 expected</source>
+        <translation>слишком большой: %1 байт, допустимо не более %2</translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation>файл пуст</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>нет доступа</translation>
+    </message>
+    <message>
+        <source>no space left on the disk</source>
+        <translation>на диске нет места</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>диск доступен только для чтения</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>Не удалось записать «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>Не удалось прочитать «%1»: %2</translation>
+    </message>
+</context>
+<context>
     <name>SerialNumberDialog</name>
     <message>
         <location filename="../../ui/state/serialnumberdialog.cpp" line="+11"/>
@@ -2890,6 +2989,37 @@ When checking the checkbox, the communication session will be made within a day 
         <location filename="../../ui/settingsbinding.cpp" line="+470"/>
         <source>Too long for the device: the field holds %1 bytes of UTF-8 text (a Cyrillic letter takes two bytes). Only the beginning that fits is stored.</source>
         <translation>Слишком длинный текст для устройства: поле вмещает %1 байт текста в UTF-8 (кириллическая буква занимает два байта). Будет сохранено только начало, которое помещается.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>record %1 (ID %2)</source>
+        <translation>запись %1 (ID %2)</translation>
+    </message>
+    <message>
+        <source>record %1: cut short after %2 bytes</source>
+        <translation>запись %1: обрывается через %2 байт</translation>
+    </message>
+    <message>
+        <source>%1: cut short, %2 value bytes announced, %3 present</source>
+        <translation>%1: обрывается, заявлено байт значения: %2, есть: %3</translation>
+    </message>
+    <message>
+        <source>%1: no setting has this ID</source>
+        <translation>%1: настройки с таким ID нет</translation>
+    </message>
+    <message>
+        <source>%1: not a setting of %2</source>
+        <translation>%1: такой настройки нет у модели %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 value bytes, the setting has %3</source>
+        <translation>%1: байт значения: %2, у настройки: %3</translation>
+    </message>
+    <message>
+        <source>%1 bytes after the last record</source>
+        <translation>байт после последней записи: %1</translation>
     </message>
 </context>
 <context>

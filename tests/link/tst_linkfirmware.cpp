@@ -288,7 +288,14 @@ private slots:
                                "FWUpdPercent:-2", "DeviceDisconnected"} +
                    silence
             << true << false;
-        QTest::newRow("unknown state") << 7 << progress + silence << true << false;
+        // An unknown state is no final word: the silence after it is a stalled upload.
+        const QString stalled = "The bootloader stopped reporting progress at 50%; the device may "
+                                "be waiting in its bootloader. Upload the firmware again.";
+        QTest::newRow("unknown state")
+            << 7
+            << progress + QStringList{"FWUpdMessage:" + stalled, "FWUpdPercent:-1",
+                                      "DeviceDisconnected", "ExchangeError:" + stalled}
+            << true << false;
     }
     void endStates()
     {
@@ -320,10 +327,13 @@ private slots:
         device->send(firmwareStatePacket(20, 100, 0));
         QTest::qWait(600);
         QCOMPARE(recorder->events.size(), 4);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->events.size(), 7, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->events.size(), 8, 2000);
+        // The message names the step that stalled, in the firmware window and as an error.
+        const QString stalled = "The bootloader stopped reporting progress at 20%; the device may "
+                                "be waiting in its bootloader. Upload the firmware again.";
         QCOMPARE(recorder->events.mid(4),
-                 (QStringList{"ExchangeError:Connection with device is lost", "FWUpdPercent:-1",
-                              "DeviceDisconnected"}));
+                 (QStringList{"FWUpdMessage:" + stalled, "FWUpdPercent:-1", "DeviceDisconnected",
+                              "ExchangeError:" + stalled}));
         QVERIFY(!link->isPortOpen());
     }
 
@@ -331,7 +341,13 @@ private slots:
     {
         connectTo(RXA);
         device->send("\r\n" + kGreeting);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->events, QStringList{"DeviceDisconnected"}, 2000);
+        // The user learns why: a device greets like this after an interrupted upload.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            recorder->events,
+            (QStringList{"DeviceDisconnected",
+                         "ExchangeError:The device is waiting in its bootloader, probably after an "
+                         "interrupted firmware upload. Upload the firmware again to start it."}),
+            2000);
         QVERIFY(!link->isPortOpen());
         QVERIFY(link->receiveBuffer().isEmpty());
         QVERIFY(device->requests.isEmpty());
@@ -342,7 +358,11 @@ private slots:
         connectTo(RXA);
         link->SetFirmwareFilename("/nonexistent/firmware.tbf");
         device->send(kGreeting);
-        QTRY_COMPARE_WITH_TIMEOUT(recorder->events, QStringList{"DeviceDisconnected"}, 2000);
+        const QString cause = "Cannot read \"/nonexistent/firmware.tbf\": no such file";
+        QTRY_COMPARE_WITH_TIMEOUT(recorder->events,
+                                  (QStringList{"FWUpdMessage:" + cause, "FWUpdPercent:-1",
+                                               "DeviceDisconnected", "ExchangeError:" + cause}),
+                                  2000);
         QCOMPARE(linkLog->lines(), QStringList{"Error firmware file opening"});
         QVERIFY(!link->isPortOpen());
     }

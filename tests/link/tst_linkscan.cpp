@@ -235,6 +235,43 @@ private slots:
         QVERIFY(peer->received().isEmpty());
     }
 
+    // A device printing text without line breaks: every arrival used to rescan everything
+    // buffered since the last line end. Only a greeting's length of it is kept now, so each
+    // arrival costs the same; the line is still dropped whole, and what follows it is read.
+    void endlessTextStaysBounded()
+    {
+        startIdentification();
+        const QByteArray piece(100, 'x');
+        int largest = 0;
+        for (int i = 0; i < 10000; ++i) { // 1 MB
+            link->feedReceived(piece);
+            largest = qMax(largest, link->receiveBuffer().size());
+        }
+        QVERIFY2(largest <= 36 + piece.size(), qPrintable(QString::number(largest)));
+        QCOMPARE(link->receiveBuffer().size(), 36);
+
+        // A greeting that starts inside the kept text is still recognised...
+        link->feedReceived("bootloader ready");
+        link->feedReceived(" to receive firmware\n");
+        QVERIFY(recorder->events.contains("DeviceDisconnected"));
+        QVERIFY(link->receiveBuffer().isEmpty());
+
+        // ...and a line's end drops it with one log line, the reply behind it is handled.
+        recorder->events.clear();
+        linkLog->clear();
+        QVERIFY(link->SearchDevice(QString()));
+        startIdentification();
+        for (int i = 0; i < 100; ++i)
+            link->feedReceived(piece);
+        link->feedReceived("end\n" + emptyReplyPacket(SetParamReply));
+        QVERIFY(link->receiveBuffer().isEmpty());
+        QCOMPARE(linkLog->lines().size(), 1);
+        QVERIFY2(linkLog->lines().first().startsWith("[9964 bytes] xxx"),
+                 qPrintable(linkLog->lines().first()));
+        QVERIFY(linkLog->lines().first().endsWith("xxxend: DELETED"));
+        QCOMPARE(link->pendingRequests().size(), 1); // the time setting was answered
+    }
+
     void badChecksumResendsHead()
     {
         startIdentification();

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
@@ -250,21 +251,55 @@ private slots:
         QCOMPARE(linkLog->lines(), QStringList{"Try to found device"});
     }
 
-    void busyPort_data()
+    void missingPort_data()
     {
         QTest::addColumn<int>("model");
         QTest::newRow("USB device") << int(RXA);
         QTest::newRow("WQ") << int(WQ);
     }
-    void busyPort()
+    void missingPort()
     {
         QFETCH(int, model);
         const QString missing = "/nonexistent/ttyTarn0";
         listPortsAsDevices({missing});
         currentDeviceType = uint8_t(model);
         QVERIFY(!link->SearchDevice(model == WQ ? missing : QString()));
-        QCOMPARE(recorder->events, QStringList{"ExchangeError:Device is found, but it's busy"});
+        QCOMPARE(recorder->events, QStringList{"ExchangeError:No such port: " + missing});
         QVERIFY(!link->isPortOpen());
+    }
+
+    // One port opened by two sessions, under its own name and through a link to it: the
+    // second finds it busy, whoever runs them (root is not stopped by the port's own exclusive
+    // mode). The first session keeps working.
+    void portOpenedTwiceIsBusy_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("same name") << false;
+        QTest::newRow("second name") << true;
+    }
+    void portOpenedTwiceIsBusy()
+    {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        FakeDevice device(RXA);
+        QString second = device.peer.slavePath();
+        if (throughLink) {
+            second = dir.filePath("ttyTarn");
+            QVERIFY(QFile::link(device.peer.slavePath(), second));
+        }
+        QVERIFY(searchDevice(*link, device));
+        QTRY_VERIFY_WITH_TIMEOUT(link->isConnected(), 3000);
+
+        DeviceExchanger other;
+        SignalRecorder otherEvents(&other);
+        currentDeviceType = WQ; // opened by path, as the water-meter model is
+        QVERIFY(!other.SearchDevice(second));
+        QCOMPARE(otherEvents.events, QStringList{"ExchangeError:Device is found, but it's busy"});
+        QVERIFY(!other.isPortOpen());
+
+        currentDeviceType = RXA;
+        link->LoadState();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->events.contains("StateLoaded"), 3000);
     }
 
     void waterMeterWithoutPortName()

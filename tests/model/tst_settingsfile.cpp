@@ -1,6 +1,7 @@
 #include "devicetypes.h"
 #include "filesizelimit.h"
 #include "logcapture.h"
+#include "settingregistry.h"
 #include "settingsfile.h"
 #include "settingsimage.h"
 
@@ -83,7 +84,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("wq.tlsf"));
-        QCOMPARE(SettingsFile::saveCurrentSettings(path), SettingsFile::Status::Ok);
+        QCOMPARE(SettingsFile::saveCurrentSettings(path).status, SettingsFile::Status::Ok);
         QCOMPARE(readAll(path), bytes);
 
         // Loading it with a model 32 device connected: the caller sees the other model and,
@@ -124,24 +125,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
         const int wrong = int(SettingsFile::Status::WrongMagic);
         const int truncated = int(SettingsFile::Status::Truncated);
-        QTest::newRow("empty file") << QByteArray() << wrong;
-        QTest::newRow("three bytes") << QByteArray::fromHex("009FF1") << wrong;
-        QTest::newRow("magic only") << QByteArray::fromHex("009FF179") << truncated;
-        QTest::newRow("no length") << QByteArray::fromHex("009FF17920") << truncated;
+        const QString cutShort = QStringLiteral("The settings file is cut short.");
+        QTest::newRow("empty file") << QByteArray() << wrong << kNotSuitable;
+        QTest::newRow("three bytes") << QByteArray::fromHex("009FF1") << wrong << kNotSuitable;
+        QTest::newRow("magic only") << QByteArray::fromHex("009FF179") << truncated << cutShort;
+        QTest::newRow("no length") << QByteArray::fromHex("009FF17920") << truncated << cutShort;
         QTest::newRow("block cut short")
-            << QByteArray::fromHex("009FF1792000000010370002") << truncated;
+            << QByteArray::fromHex("009FF1792000000010370002") << truncated << cutShort;
     }
 
     void damagedHeaders()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, status);
+        QFETCH(QString, message);
         const SettingsFile::Contents contents = SettingsFile::decode(bytes);
         QCOMPARE(int(contents.status), status);
         QVERIFY(contents.block.isEmpty());
-        QCOMPARE(SettingsFile::statusMessage(contents.status), kNotSuitable);
+        QCOMPARE(SettingsFile::statusMessage(contents.status), message);
     }
 
     void unknownIdIsSkipped()
@@ -197,7 +201,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("empty.tlsf"));
-        QCOMPARE(SettingsFile::saveCurrentSettings(path), SettingsFile::Status::Ok);
+        QCOMPARE(SettingsFile::saveCurrentSettings(path).status, SettingsFile::Status::Ok);
         const QByteArray before = imageBytes();
         const SettingsFile::Contents contents = SettingsFile::readFile(path);
         QCOMPARE(contents.status, SettingsFile::Status::Ok);
@@ -253,6 +257,91 @@ private slots:
         QCOMPARE(log.lines(), QStringList{QStringLiteral("Settings readed: 94")});
     }
 
+    // Every way a block can fail to apply is named with its record, for the file's model.
+    void inspectNamesWhatDoesNotApply()
+    {
+        // A setting of RX-C, one RX-C does not have, and a state value.
+        const SettingInfo* supported = nullptr;
+        const SettingInfo* notOnRxc = nullptr;
+        for (const SettingInfo& setting : settingTable()) {
+            if (setting.group != DeviceSettingGroup)
+                continue;
+            const bool onRxc = setting.isSupportedBy(RXC);
+            if (onRxc && !supported)
+                supported = &setting;
+            if (!onRxc && !notOnRxc)
+                notOnRxc = &setting;
+        }
+        QVERIFY(supported && notOnRxc);
+        const int supportedRow = supported->row();
+        const int otherRow = notOnRxc->row();
+        const uint16_t good = supported->id;
+        const uint16_t other = notOnRxc->id;
+        const QByteArray block =
+            settingRecord(supportedRow) +             // 1 applies
+            record(9999, QByteArray::fromHex("01")) + // 2
+            record(good, QByteArray(supported->width + 1, 'w')) + settingRecord(otherRow) + // 4
+            record(SettingId::batteryLevel, QByteArray::fromHex("5a")) +     // 5 state
+            record(SettingId::mqttServer, QByteArray(51, 's')).left(3 + 10); // 6 cut
+        SettingsFile::Contents contents =
+            SettingsFile::decode(SettingsFile::encode(RXC, block) + QByteArray::fromHex("beef"));
+        QCOMPARE(contents.status, SettingsFile::Status::Ok);
+        QCOMPARE(contents.trailingBytes, 2);
+
+        QStringList described;
+        for (const SettingsFile::RecordProblem& problem : SettingsFile::inspect(contents, RXC))
+            described << SettingsFile::describe(problem, RXC);
+        QCOMPARE(
+            described,
+            (QStringList{"record 2 (ID 9999): no setting has this ID",
+                         QStringLiteral("record 3 (ID %1): %2 value bytes, the setting has %3")
+                             .arg(good)
+                             .arg(supported->width + 1)
+                             .arg(supported->width),
+                         QStringLiteral("record 4 (ID %1): not a setting of Tarn RX-C").arg(other),
+                         "record 5 (ID 1019): not a setting of Tarn RX-C",
+                         "record 6 (ID 66): cut short, 51 value bytes announced, 10 present",
+                         "2 bytes after the last record"}));
+
+        // A file saved by the program applies cleanly; one of an unknown model names the code.
+        currentDeviceType = RXC;
+        QVERIFY(
+            SettingsFile::inspect(SettingsFile::decode(SettingsFile::encodeCurrentSettings()), RXC)
+                .isEmpty());
+        const QList<SettingsFile::RecordProblem> foreign =
+            SettingsFile::inspectBlock(settingRecord(supportedRow), 255);
+        QCOMPARE(foreign.size(), 1);
+        QCOMPARE(SettingsFile::describe(foreign.first(), 255),
+                 QStringLiteral("record 1 (ID %1): not a setting of unknown model code \"255\"")
+                     .arg(good));
+        QCOMPARE(SettingsFile::describe(
+                     SettingsFile::inspectBlock(QByteArray::fromHex("3700"), RXC).first(), RXC),
+                 QStringLiteral("record 1: cut short after 2 bytes"));
+    }
+
+    // The largest file the format allows is one record per device setting; anything larger is
+    // not read at all.
+    void oversizedFileIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.tlsf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(SettingsFile::maximumFileSize() + 1));
+        file.close();
+        const SettingsFile::Contents contents = SettingsFile::readFile(path);
+        QCOMPARE(contents.status, SettingsFile::Status::OpenFailed);
+        QCOMPARE(SettingsFile::message(contents, path),
+                 QStringLiteral("Cannot read \"%1\": too large: %2 bytes, at most %3 expected")
+                     .arg(path)
+                     .arg(SettingsFile::maximumFileSize() + 1)
+                     .arg(SettingsFile::maximumFileSize()));
+        // Every model's own file fits.
+        for (EDeviceType model : allDeviceTypes())
+            QVERIFY(SettingsFile::encode(model, packDeviceSettings(model)).size() <=
+                    SettingsFile::maximumFileSize());
+    }
+
     void aliasedStateIdsShareBytes()
     {
         const QByteArray block = record(1071, QByteArray::fromHex("5a"));
@@ -263,23 +352,31 @@ private slots:
     void openFailures_data()
     {
         QTest::addColumn<QString>("relativePath");
-        QTest::newRow("missing directory") << QStringLiteral("missing/dir/s.tlsf");
-        QTest::newRow("path is a directory") << QStringLiteral("sub");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing directory")
+            << QStringLiteral("missing/dir/s.tlsf") << QStringLiteral("the folder does not exist");
+        QTest::newRow("path is a directory")
+            << QStringLiteral("sub")
+            << QStringLiteral("not a regular file (a device, pipe, socket or folder)");
     }
 
     void openFailures()
     {
         QFETCH(QString, relativePath);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         const QString path = dir.filePath(relativePath);
         currentDeviceType = RXA;
-        const SettingsFile::Status status = SettingsFile::saveCurrentSettings(path);
-        QVERIFY(status == SettingsFile::Status::OpenFailed ||
-                status == SettingsFile::Status::WriteFailed);
-        QCOMPARE(SettingsFile::statusMessage(status), QStringLiteral("File cannot open!"));
-        QCOMPARE(SettingsFile::readFile(dir.filePath(QStringLiteral("none.tlsf"))).status,
-                 SettingsFile::Status::OpenFailed);
+        const SettingsFile::WriteResult result = SettingsFile::saveCurrentSettings(path);
+        QCOMPARE(result.status, SettingsFile::Status::WriteFailed);
+        QCOMPARE(SettingsFile::message(result, path),
+                 QStringLiteral("Cannot write \"%1\": %2").arg(path, cause));
+        const QString missing = dir.filePath(QStringLiteral("none.tlsf"));
+        const SettingsFile::Contents contents = SettingsFile::readFile(missing);
+        QCOMPARE(contents.status, SettingsFile::Status::OpenFailed);
+        QCOMPARE(SettingsFile::message(contents, missing),
+                 QStringLiteral("Cannot read \"%1\": no such file").arg(missing));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
     }
 
@@ -288,18 +385,20 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("keep.tlsf"));
         currentDeviceType = WQ;
-        QCOMPARE(SettingsFile::saveCurrentSettings(path), SettingsFile::Status::Ok);
+        QCOMPARE(SettingsFile::saveCurrentSettings(path).status, SettingsFile::Status::Ok);
         const QByteArray previous = readAll(path);
 
         currentDeviceType = RXA; // a much longer block than the limit allows
-        SettingsFile::Status status;
+        SettingsFile::WriteResult result;
         {
             FileSizeLimit limit(64);
             QVERIFY(limit.isActive());
-            status = SettingsFile::saveCurrentSettings(path);
+            result = SettingsFile::saveCurrentSettings(path);
         }
-        QCOMPARE(status, SettingsFile::Status::WriteFailed);
-        QCOMPARE(SettingsFile::statusMessage(status), QStringLiteral("File cannot open!"));
+        QCOMPARE(result.status, SettingsFile::Status::WriteFailed);
+        // The process's file size limit is the cause here, and the message says so.
+        QCOMPARE(SettingsFile::message(result, path),
+                 QStringLiteral("Cannot write \"%1\": File too large").arg(path));
         QCOMPARE(readAll(path), previous);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.tlsf")});
     }
@@ -311,11 +410,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("keep.tlsf"));
         currentDeviceType = WQ;
-        QCOMPARE(SettingsFile::saveCurrentSettings(path), SettingsFile::Status::Ok);
+        QCOMPARE(SettingsFile::saveCurrentSettings(path).status, SettingsFile::Status::Ok);
         const QByteArray previous = readAll(path);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         currentDeviceType = RXA;
-        const SettingsFile::Status status = SettingsFile::saveCurrentSettings(path);
+        const SettingsFile::Status status = SettingsFile::saveCurrentSettings(path).status;
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(status != SettingsFile::Status::Ok);
         QCOMPARE(readAll(path), previous);

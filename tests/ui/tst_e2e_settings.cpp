@@ -387,7 +387,9 @@ void TestEndToEndSettings::settingsFileCarriesThemToAnotherModel()
     fixture->prompts().forget();
     fixture->prompts().answer = QMessageBox::Ok;
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QCOMPARE(fixture->prompts().messages().size(), 1);
+    // The question, then the list of the file's settings that RX-A does not have.
+    QCOMPARE(fixture->prompts().messages().size(), 2);
+    QVERIFY(fixture->prompts().messages().last().text.contains(QStringLiteral("not a setting of")));
     QCOMPARE(apn->text(), QStringLiteral("internet.new"));
     QCOMPARE(fixture->find<QComboBox>(QStringLiteral("TimeZoneBox"))->currentData().toInt(), -180);
 

@@ -112,18 +112,23 @@ private slots:
     {
         QTemporaryDir dir;
         QString path;
+        QString expected;
         if (geteuid() == 0) {
-            // Root opens read-only files for writing anyway; a directory cannot be opened as a
-            // file.
+            // Root opens read-only files for writing anyway; a directory is no firmware file.
             path = dir.filePath(QStringLiteral("folder.tbf"));
             QVERIFY(QDir().mkdir(path));
+            expected = QStringLiteral("Cannot read \"%1\": not a regular file (a device, pipe, "
+                                      "socket or folder)")
+                           .arg(path);
         } else {
             path = dir.filePath(QStringLiteral("readonly.tbf"));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("image");
             file.close();
             QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup |
                                         QFileDevice::ReadOther));
+            expected = QStringLiteral("Can't open file");
         }
         DeviceExchanger exchanger;
         connectExchanger(exchanger, RXA);
@@ -134,8 +139,7 @@ private slots:
 
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message).size(), 1);
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].title, QStringLiteral("Error"));
-        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text,
-                 QStringLiteral("Can't open file"));
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text, expected);
         QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].icon, QMessageBox::Critical);
         QVERIFY(prompts.ofKind(TestPrompts::Kind::Message)[0].modal);
         QCOMPARE(lastPath, path);

@@ -118,7 +118,60 @@ private slots:
         poll.stop();
         device.stop();
     }
+
+    void bootloaderThatNeverGreets();
 };
+
+// A bootloader that never greets after the jump: the firmware window tells why the upload stopped
+// and enables OK, the same text comes as an error, and the upload stays pending for the next
+// greeting.
+void TestFirmwareUpload::bootloaderThatNeverGreets()
+{
+    clearSettingsImage();
+    applySettingDefaults();
+    currentDeviceType = RXB;
+    DeviceEmulator device(RXB);
+    device.setBootloaderGreets(false);
+    QVERIFY(device.start());
+    const QString port = device.slavePath();
+    setPortLister([port] { return QList<PortCandidate>{devicePort(port)}; });
+    linkTimings().bootloaderGreeting = 500;
+
+    QWidget main;
+    DeviceExchanger exchanger;
+    FirmwareUpdWindow window(&main);
+    connect(&exchanger, &DeviceExchanger::FWUpdMessage, &window, &FirmwareUpdWindow::SetText);
+    connect(&exchanger, &DeviceExchanger::FWUpdPercent, &window, &FirmwareUpdWindow::SetPercentage);
+    QStringList errors;
+    connect(&exchanger, &DeviceExchanger::ExchangeError,
+            [&errors](const QString& error) { errors << error; });
+    QVERIFY(exchanger.SearchDevice(QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(exchanger.isConnected(), 5000);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("device.tbf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1000, '\x42'));
+    file.close();
+    prompts.reset();
+    prompts.fileName = path;
+    QString lastPath = dir.path();
+    QVERIFY(FirmwareUploadFlow(exchanger, &main).start(lastPath));
+
+    const QString expected = QStringLiteral("The device did not answer from its bootloader; it may "
+                                            "be waiting for firmware. Upload the firmware again.");
+    auto* text = window.findChild<QLabel*>(QStringLiteral("TextInfo"));
+    QTRY_COMPARE_WITH_TIMEOUT(text->text(), expected, 5000);
+    QVERIFY(window.isVisible());
+    QVERIFY(window.findChild<QPushButton*>(QStringLiteral("OkButton"))->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(errors, QStringList{expected}, 2000);
+    QVERIFY(!exchanger.isPortOpen());
+    QCOMPARE(exchanger.firmwareFilename(), path);
+    QVERIFY(device.inBootloader());
+    linkTimings().bootloaderGreeting = LinkTimings().bootloaderGreeting;
+    device.stop();
+}
 
 QTEST_MAIN(TestFirmwareUpload)
 #include "tst_firmwareupload.moc"

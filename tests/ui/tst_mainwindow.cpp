@@ -2,6 +2,7 @@
 #include "windowfixture.h"
 
 #include "apptranslation.h"
+#include "deviceconsoles.h"
 #include "deviceexchanger.h"
 #include "mainwindow.h"
 #include "modellayout.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -334,6 +336,9 @@ private slots:
     void sensorOrderIsStoredAndSentAlone();
     void cancelledSensorOrderChangesNothing();
     void debugTextLosesOnlyTheFirstCarriageReturn();
+    void endlessDebugTextIsCutIntoLines_data();
+    void endlessDebugTextIsCutIntoLines();
+    void consolesStayBounded();
     void messageBoxes();
     void meterServiceButtonsLockAgainAfterDisconnect();
     void lastFoldersComeFromTheConfiguration();
@@ -669,6 +674,56 @@ void TestMainWindow::debugTextLosesOnlyTheFirstCarriageReturn()
         QVERIFY(console->isReadOnly());
         // The remaining carriage return starts a new line in the console.
         QCOMPARE(console->toPlainText(), QStringLiteral("onetwo three\n"));
+    }
+}
+
+void TestMainWindow::endlessDebugTextIsCutIntoLines_data()
+{
+    QTest::addColumn<int>("lineBefore");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<int>("lineAfter");
+    const QString full(DeviceConsoles::kMaxLineLength, QLatin1Char('a'));
+    QTest::newRow("short text") << 0 << "abc"
+                                << "abc" << 3;
+    QTest::newRow("line end resets") << 4000 << "ab\ncd"
+                                     << "ab\ncd" << 2;
+    QTest::newRow("carriage return resets") << 4000 << "ab\rc"
+                                            << "ab\rc" << 1;
+    QTest::newRow("cut at the limit") << 4095 << "abc"
+                                      << "a\nbc" << 2;
+    QTest::newRow("exactly full") << 0 << full << full << DeviceConsoles::kMaxLineLength;
+    QTest::newRow("twice the limit") << 0 << full + full + "z" << full + "\n" + full + "\nz" << 1;
+}
+
+void TestMainWindow::endlessDebugTextIsCutIntoLines()
+{
+    QFETCH(int, lineBefore);
+    QFETCH(QString, text);
+    QFETCH(QString, cut);
+    QFETCH(int, lineAfter);
+    int line = lineBefore;
+    QCOMPARE(DeviceConsoles::cutLongLines(text, line), cut);
+    QCOMPARE(line, lineAfter);
+}
+
+// A megabyte of debug text without a line break: no line in a console is longer than the limit,
+// each keeps its last lines only, and nothing is kept for undo.
+void TestMainWindow::consolesStayBounded()
+{
+    const QString piece(1000, QLatin1Char('x'));
+    for (int i = 0; i < 1000; ++i)
+        fixture->window()->PrintfReceived(piece);
+    for (const char* name : {"DeviceOutput", "DeviceOutput2", "DeviceOutput2_2"}) {
+        auto* console = fixture->find<QPlainTextEdit>(QLatin1String(name));
+        QTextDocument* document = console->document();
+        QVERIFY(!document->isUndoRedoEnabled());
+        QVERIFY(document->blockCount() <= console->maximumBlockCount());
+        int longest = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            longest = qMax(longest, block.length() - 1);
+        QCOMPARE(longest, DeviceConsoles::kMaxLineLength);
+        QCOMPARE(document->blockCount(), 1000000 / DeviceConsoles::kMaxLineLength + 1);
     }
 }
 

@@ -8,10 +8,12 @@
 #include "windowtimings.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -42,6 +44,7 @@ private slots:
     void waterMeterConnectsThroughTheChosenPort();
     void otherModelsIgnoreTheChosenPort();
     void debugTextReachesTheConsoles();
+    void chattyDeviceKeepsThePollRhythm();
 
 private:
     void connectWindow();
@@ -182,6 +185,43 @@ void TestMainWindowFlow::debugTextReachesTheConsoles()
     QVERIFY(fixture->find<QPlainTextEdit>(QStringLiteral("DeviceOutput"))
                 ->toPlainText()
                 .contains(QLatin1String("modem ready")));
+}
+
+// A device that answers normally but prints 10 KB/s of debug text without line breaks: the
+// consoles grew one endless line and the window stalled; the state poll must keep its rhythm and
+// the consoles stay bounded.
+void TestMainWindowFlow::chattyDeviceKeepsThePollRhythm()
+{
+    constexpr int kPollMs = 2000;
+    constexpr int kRunMs = 14000;
+    windowTimings().statePoll = kPollMs;
+    connectWindow();
+    windowTimings().statePoll = 300;
+    emulator->setChattyOutput(10000);
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> polls;
+    connect(fixture->window()->deviceExchanger(), &DeviceExchanger::StateLoaded, this,
+            [&] { polls << clock.elapsed(); });
+    QTest::qWait(kRunMs);
+    emulator->setChattyOutput(0);
+
+    qint64 longestGap = 0;
+    for (int i = 1; i < polls.size(); ++i)
+        longestGap = qMax(longestGap, polls[i] - polls[i - 1]);
+    qInfo() << "polls" << polls.size() << "longest gap" << longestGap << "ms";
+    QVERIFY2(polls.size() >= kRunMs / kPollMs - 2, qPrintable(QString::number(polls.size())));
+    QVERIFY2(longestGap < kPollMs + kPollMs / 2, qPrintable(QString::number(longestGap)));
+
+    for (const char* name : {"DeviceOutput", "DeviceOutput2", "DeviceOutput2_2"}) {
+        auto* console = fixture->find<QPlainTextEdit>(QLatin1String(name));
+        int longestLine = 0;
+        for (QTextBlock block = console->document()->begin(); block.isValid(); block = block.next())
+            longestLine = qMax(longestLine, block.length() - 1);
+        QVERIFY2(longestLine <= 4096, qPrintable(QString::number(longestLine)));
+        QVERIFY(console->document()->characterCount() > 100000);
+    }
 }
 
 QTEST_MAIN(TestMainWindowFlow)

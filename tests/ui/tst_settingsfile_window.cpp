@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString kCannotOpen = QStringLiteral("File cannot open!");
 const QString kWrongMagic =
     QStringLiteral("The selected save file is not suitable for this version of the configurator.");
 const QString kAnotherDevice = QStringLiteral(
@@ -166,7 +165,9 @@ void TestSettingsFileWindow::saveToAnUnwritablePlace()
     const TestPrompts::Prompt message = prompts().messages().first();
     QCOMPARE(message.icon, QMessageBox::Critical);
     QCOMPARE(message.title, QStringLiteral("Error"));
-    QCOMPARE(message.text, kCannotOpen);
+    QCOMPARE(
+        message.text,
+        QStringLiteral("Cannot write \"%1\": the folder does not exist").arg(*prompts().fileName));
 }
 
 void TestSettingsFileWindow::wrongMagicIsRefused()
@@ -192,7 +193,8 @@ void TestSettingsFileWindow::unreadableFile()
     fixture->click(QStringLiteral("loadFromFileButton"));
     QCOMPARE(prompts().messages().size(), 1);
     QCOMPARE(prompts().messages().first().title, QStringLiteral("Error"));
-    QCOMPARE(prompts().messages().first().text, kCannotOpen);
+    QCOMPARE(prompts().messages().first().text, QStringLiteral("Cannot read \"%1\": no such file")
+                                                  .arg(path(QStringLiteral("missing.tlsf"))));
 }
 
 void TestSettingsFileWindow::loadOfTheSameModelRefreshesTheEditors()
@@ -235,7 +237,7 @@ void TestSettingsFileWindow::loadOfAnotherModelAsksFirst()
     prompts().fileName = file;
     fixture->click(QStringLiteral("loadFromFileButton"));
 
-    QCOMPARE(prompts().messages().size(), 1);
+    QCOMPARE(prompts().messages().size(), answer == QMessageBox::Ok ? 2 : 1);
     const TestPrompts::Prompt question = prompts().messages().first();
     QCOMPARE(question.icon, QMessageBox::Warning);
     QCOMPARE(question.title, QStringLiteral("Warning"));
@@ -243,6 +245,12 @@ void TestSettingsFileWindow::loadOfAnotherModelAsksFirst()
     QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(question.defaultButton, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
+        // The water-meter settings RX-A does not have are named; they never reach an RX-A.
+        const QString dropped = prompts().messages().last().text;
+        QVERIFY2(dropped.contains(QStringLiteral("were left out for Tarn RX-A:")),
+                 qPrintable(dropped));
+        QVERIFY2(dropped.contains(QStringLiteral("not a setting of Tarn RX-A")),
+                 qPrintable(dropped));
         QCOMPARE(QByteArray(settingsImage.apn), QByteArray("meter.apn"));
         QCOMPARE(int(settingsImage.transmitPeriod), 12);
         QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"))->text(),
@@ -263,7 +271,12 @@ void TestSettingsFileWindow::shortBlockKeepsTheRecordsBeforeTheBreak()
     QVERIFY(writeAll(path(QStringLiteral("short.tlsf")), SettingsFile::encode(RXC, block)));
     prompts().fileName = path(QStringLiteral("short.tlsf"));
     fixture->click(QStringLiteral("loadFromFileButton"));
-    QVERIFY(prompts().messages().isEmpty());
+    // The records before the break are kept, and the one cut short is named.
+    QCOMPARE(prompts().messages().size(), 1);
+    QCOMPARE(prompts().messages().first().icon, QMessageBox::Warning);
+    QCOMPARE(prompts().messages().first().text,
+             QStringLiteral("1 record(s) of the settings file were left out for Tarn RX-C:\n"
+                            "- record 2 (ID 68): cut short, 51 value bytes announced, 4 present"));
     QCOMPARE(fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"))->text(),
              QStringLiteral("kept"));
     QVERIFY(!QByteArray(settingsImage.mqttTopic).startsWith("xxxx"));
@@ -464,7 +477,9 @@ void TestSettingsFileWindow::fileServerFirmwareTakesTheUpdateRoad()
     prompts().forget();
     prompts().answer = QMessageBox::Yes;
     window()->uploadFirmwareFile(path(QStringLiteral("gone.tbf")));
-    QCOMPARE(prompts().messages().last().text, QStringLiteral("Can't open file"));
+    QCOMPARE(
+        prompts().messages().last().text,
+        QStringLiteral("Cannot read \"%1\": no such file").arg(path(QStringLiteral("gone.tbf"))));
 }
 
 QTEST_MAIN(TestSettingsFileWindow)

@@ -169,6 +169,7 @@ public:
     void lineOut(const QByteArray& bytes, int pauseBeforeMs = 0);
     void sendFirmwareState(uint32_t done, uint32_t total, uint8_t state);
     void periodicDebugText();
+    void chattyTick();
 
     void resetLine();
     void pointLink();
@@ -216,6 +217,11 @@ public:
     bool silent = false;
     QByteArray textLine;
     QTimer debugTimer;
+    bool greets = true;
+    QTimer chattyTimer;
+    int chattyBytesPerTick = 0;
+    bool chattyPackets = true;
+    int chattyCount = 0;
 };
 
 DeviceEmulator::Private::Private(DeviceEmulator* owner, uint8_t deviceModel)
@@ -260,6 +266,7 @@ DeviceEmulator::Private::Private(DeviceEmulator* owner, uint8_t deviceModel)
     QObject::connect(&firmware, &FirmwareReceiver::programmed, q,
                      [this] { onFirmwareProgrammed(); });
     QObject::connect(&debugTimer, &QTimer::timeout, q, [this] { periodicDebugText(); });
+    QObject::connect(&chattyTimer, &QTimer::timeout, q, [this] { chattyTick(); });
 }
 
 void DeviceEmulator::Private::onPacedInput(const QByteArray& bytes)
@@ -579,6 +586,10 @@ void DeviceEmulator::Private::greetingTick()
     greetingTimer.start(greetingIntervalMs);
     if (!listening)
         return;
+    if (!greets) {
+        qCDebug(lcDevsim) << "Fault: the bootloader does not greet";
+        return;
+    }
     if (greetingsSent >= kMaxGreetings) {
         qCDebug(lcDevsim) << "Bootloader: no firmware came, starting the application";
         leaveBootloader();
@@ -714,6 +725,24 @@ void DeviceEmulator::Private::periodicDebugText()
                              .arg(memory.number(SettingId::batteryVoltage))
                              .arg(memory.number(SettingId::signalQuality));
     deviceOut(frame(TypeDebugText, text.toLatin1()));
+}
+
+void DeviceEmulator::Private::chattyTick()
+{
+    if (bootloader)
+        return;
+    // Digits and letters that never make a line end, a sync byte or a bootloader greeting.
+    QByteArray text(chattyBytesPerTick, Qt::Uninitialized);
+    for (char& c : text)
+        c = char('a' + (chattyCount++ % 26));
+    if (chattyPackets) {
+        // A packet carries at most what its 16-bit length allows.
+        constexpr int kMaxText = 1024;
+        for (int pos = 0; pos < text.size(); pos += kMaxText)
+            deviceOut(frame(TypeDebugText, text.mid(pos, kMaxText)));
+    } else {
+        deviceOut(text);
+    }
 }
 
 void DeviceEmulator::Private::resetLine()
@@ -902,6 +931,16 @@ bool DeviceEmulator::inBootloader() const
     return d->bootloader;
 }
 
+void DeviceEmulator::enterBootloader()
+{
+    d->enterBootloader();
+}
+
+void DeviceEmulator::setBootloaderGreets(bool greets)
+{
+    d->greets = greets;
+}
+
 void DeviceEmulator::setSettingsLocked(bool locked)
 {
     d->settingsLocked = locked;
@@ -918,6 +957,17 @@ void DeviceEmulator::setPeriodicDebugText(bool enabled, int intervalMs)
         d->debugTimer.start(qMax(1, intervalMs));
     else
         d->debugTimer.stop();
+}
+
+void DeviceEmulator::setChattyOutput(int bytesPerSecond, bool asPackets)
+{
+    constexpr int kTickMs = 20;
+    d->chattyPackets = asPackets;
+    d->chattyBytesPerTick = qMax(0, bytesPerSecond) * kTickMs / 1000;
+    if (d->chattyBytesPerTick > 0)
+        d->chattyTimer.start(kTickMs);
+    else
+        d->chattyTimer.stop();
 }
 
 void DeviceEmulator::dropNextReplies(int count)

@@ -79,11 +79,19 @@ public:
     // ...or once this many bytes have arrived (0, the default: size not known in advance).
     void setExpectedFirmwareSize(int bytes);
     bool inBootloader() const;
+    // Puts the device in its bootloader now (after start()), as an interrupted upload leaves it:
+    // it greets once the port is opened and takes firmware.
+    void enterBootloader();
+    // A bootloader that never greets (false) still takes firmware sent to it.
+    void setBootloaderGreets(bool greets);
 
     // Device-side switches.
     void setSettingsLocked(bool locked); // settings blocks are refused with "access denied"
     void setPasswordLockout(int ms);     // how long three wrong passwords lock (default 60 s)
     void setPeriodicDebugText(bool enabled, int intervalMs = 5000); // unsolicited debug lines
+    // Text without line breaks at this many bytes a second (0: off), as debug text packets or as
+    // raw bytes outside any packet, while the device goes on answering.
+    void setChattyOutput(int bytesPerSecond, bool asPackets = true);
 
     // Fault switches.
     void dropNextReplies(int count);

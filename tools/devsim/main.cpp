@@ -84,7 +84,15 @@ int main(int argc, char* argv[])
         QStringLiteral("HEX"));
     const QCommandLineOption chattyOption(QStringLiteral("debug-text"),
                                           QStringLiteral("Print a debug line every few seconds."));
-    parser.addOptions({modelOption, linkOption, paceOption, passwordOption, chattyOption});
+    const QCommandLineOption floodOption(
+        QStringLiteral("flood"),
+        QStringLiteral("Print debug text without line breaks at RATE bytes a second."),
+        QStringLiteral("RATE"));
+    const QCommandLineOption bootloaderOption(
+        QStringLiteral("bootloader"),
+        QStringLiteral("Start in the bootloader, as an interrupted upload leaves the device."));
+    parser.addOptions({modelOption, linkOption, paceOption, passwordOption, chattyOption,
+                       floodOption, bootloaderOption});
     parser.process(app);
 
     bool ok = false;
@@ -104,10 +112,18 @@ int main(int argc, char* argv[])
     }
     device.setPaceBaud(baud);
     device.setPeriodicDebugText(parser.isSet(chattyOption));
+    if (parser.isSet(floodOption)) {
+        const int rate = parser.value(floodOption).toInt(&ok);
+        if (!ok || rate < 0 || rate > 1000000)
+            return fail(QStringLiteral("--flood needs a rate of 0 to 1000000 bytes a second"));
+        device.setChattyOutput(rate);
+    }
     if (!quitOnSignals(app))
         return fail(QStringLiteral("cannot install the signal handlers"));
     if (!device.start())
         return fail(QStringLiteral("cannot open a pseudo-terminal"));
+    if (parser.isSet(bootloaderOption))
+        device.enterBootloader();
 
     QString port = device.slavePath();
     if (parser.isSet(linkOption)) {

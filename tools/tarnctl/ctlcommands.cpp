@@ -2,6 +2,7 @@
 
 #include "commandnames.h"
 #include "ctlsession.h"
+#include "firmwarefile.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
 #include "settingsfile.h"
@@ -10,10 +11,10 @@
 #include "statelists.h"
 #include "statevalues.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace {
 
@@ -27,8 +28,30 @@ void prepare(const CtlOptions& options)
 {
     if (options.commandTimeout > 0)
         linkTimings().commandTimeout = options.commandTimeout;
+    if (options.firmwareTimeout > 0) {
+        linkTimings().bootloaderGreeting = options.firmwareTimeout;
+        linkTimings().firmwareSilence = options.firmwareTimeout;
+    }
     clearSettingsImage();
     applySettingDefaults();
+}
+
+// Reads a settings file for write and json; prints why when it cannot be used at all.
+std::optional<SettingsFile::Contents> readSettingsFile(const FilePath& file, QTextStream& err)
+{
+    const SettingsFile::Contents contents = SettingsFile::readFile(file);
+    if (contents.status != SettingsFile::Status::Ok) {
+        err << SettingsFile::message(contents, file) << Qt::endl;
+        return std::nullopt;
+    }
+    return contents;
+}
+
+void listProblems(const QList<SettingsFile::RecordProblem>& problems, uint8_t model,
+                  QTextStream& err)
+{
+    for (const SettingsFile::RecordProblem& problem : problems)
+        err << "  " << SettingsFile::describe(problem, model) << Qt::endl;
 }
 
 bool hasPending(DeviceExchanger& link, ERequestKind kind)
@@ -106,50 +129,66 @@ int runState(const CtlOptions& options, bool json, QTextStream& out, QTextStream
     });
 }
 
-int runRead(const CtlOptions& options, const QString& file, QTextStream& out, QTextStream& err)
+int runRead(const CtlOptions& options, const FilePath& file, QTextStream& out, QTextStream& err)
 {
     prepare(options);
     CtlSession session(out, err);
     applyOptions(session, options);
     return session.run([&] {
         QObject::connect(&session.link(), &DeviceExchanger::SettingsLoaded, &session, [&] {
-            const SettingsFile::Status result = SettingsFile::saveCurrentSettings(file);
-            if (result != SettingsFile::Status::Ok) {
-                err << SettingsFile::statusMessage(result) << Qt::endl;
+            const SettingsFile::WriteResult result = SettingsFile::saveCurrentSettings(file);
+            if (result.status != SettingsFile::Status::Ok) {
+                err << SettingsFile::message(result, file) << Qt::endl;
                 session.finish(CtlUsageError);
                 return;
             }
-            out << "Settings of " << deviceSelectorName(currentDeviceType) << " saved to " << file
-                << Qt::endl;
+            out << "Settings of " << deviceNameOrCode(currentDeviceType) << " saved to "
+                << file.displayName() << Qt::endl;
             session.finish(CtlOk);
         });
         session.link().LoadSettings();
     });
 }
 
-int runWrite(const CtlOptions& options, const QString& file, bool force, QTextStream& out,
+int runWrite(const CtlOptions& options, const FilePath& file, bool force, QTextStream& out,
              QTextStream& err)
 {
     prepare(options);
-    const SettingsFile::Contents contents = SettingsFile::readFile(file);
-    if (contents.status != SettingsFile::Status::Ok) {
-        err << SettingsFile::statusMessage(contents.status) << Qt::endl;
+    const std::optional<SettingsFile::Contents> contents = readSettingsFile(file, err);
+    if (!contents)
+        return CtlUsageError;
+    // A damaged file is refused before anything is sent; what it holds is judged for the model
+    // it was saved from, and again for the device's model once that is known.
+    const QList<SettingsFile::RecordProblem> damage =
+        SettingsFile::inspect(*contents, contents->model);
+    if (!damage.isEmpty() && !force) {
+        err << "Not written: " << damage.size() << " record(s) of " << file.displayName()
+            << " do not apply cleanly to " << deviceNameOrCode(contents->model) << ':' << Qt::endl;
+        listProblems(damage, contents->model, err);
+        err << "Use --force to write the records that apply." << Qt::endl;
         return CtlUsageError;
     }
     CtlSession session(out, err);
     applyOptions(session, options);
     return session.run([&] {
-        if (contents.model != currentDeviceType && !force) {
+        if (contents->model != currentDeviceType && !force) {
             err << "The settings from the file belong to another device (file: "
-                << deviceSelectorName(contents.model) << " (" << contents.model
-                << "), device: " << deviceSelectorName(currentDeviceType) << " ("
-                << currentDeviceType << ")); use --force to write them anyway" << Qt::endl;
+                << deviceNameOrCode(contents->model) << " (" << contents->model
+                << "), device: " << deviceNameOrCode(currentDeviceType) << " (" << currentDeviceType
+                << ")); use --force to write them anyway" << Qt::endl;
             session.finish(CtlUsageError);
             return;
         }
         // Read the device first, so settings the file does not hold keep the device's values.
         QObject::connect(&session.link(), &DeviceExchanger::SettingsLoaded, &session, [&] {
-            SettingsFile::applySettingsRecords(contents.block);
+            const QList<SettingsFile::RecordProblem> dropped =
+                SettingsFile::inspect(*contents, currentDeviceType);
+            if (!dropped.isEmpty()) {
+                err << "Dropped " << dropped.size() << " record(s) that do not apply to "
+                    << deviceNameOrCode(currentDeviceType) << ':' << Qt::endl;
+                listProblems(dropped, currentDeviceType, err);
+            }
+            SettingsFile::applySettingsRecords(contents->block);
             session.link().SaveSettings();
         });
         QObject::connect(&session.link(), &DeviceExchanger::InfoMessage, &session,
@@ -169,17 +208,21 @@ int runWrite(const CtlOptions& options, const QString& file, bool force, QTextSt
     });
 }
 
-int runJson(const CtlOptions& options, const QString& file, QTextStream& out, QTextStream& err)
+int runJson(const CtlOptions& options, const FilePath& file, QTextStream& out, QTextStream& err)
 {
     prepare(options);
     if (!file.isEmpty()) {
-        const SettingsFile::Contents contents = SettingsFile::readFile(file);
-        if (contents.status != SettingsFile::Status::Ok) {
-            err << SettingsFile::statusMessage(contents.status) << Qt::endl;
+        const std::optional<SettingsFile::Contents> contents = readSettingsFile(file, err);
+        if (!contents)
             return CtlUsageError;
+        const QList<SettingsFile::RecordProblem> dropped =
+            SettingsFile::inspect(*contents, contents->model);
+        if (!dropped.isEmpty()) {
+            err << "Left out " << dropped.size() << " record(s):" << Qt::endl;
+            listProblems(dropped, contents->model, err);
         }
-        currentDeviceType = contents.model;
-        SettingsFile::applySettingsRecords(contents.block);
+        currentDeviceType = contents->model;
+        SettingsFile::applySettingsRecords(contents->block);
         out << getCurrentSettingsJson() << Qt::endl;
         return CtlOk;
     }
@@ -251,43 +294,42 @@ int runPassword(const CtlOptions& options, const QString& password, QTextStream&
     });
 }
 
-int runFirmware(const CtlOptions& options, const QString& file, QTextStream& out, QTextStream& err)
+int runFirmware(const CtlOptions& options, const FilePath& file, QTextStream& out, QTextStream& err)
 {
-    QFile firmware(file);
-    if (!firmware.open(QIODevice::ReadOnly)) {
-        err << "Can't open file" << Qt::endl;
+    const RegularFile::Outcome checked = FirmwareFile::check(file);
+    if (!checked.ok()) {
+        err << RegularFile::describe(checked, file) << Qt::endl;
         return CtlUsageError;
     }
-    firmware.close();
     prepare(options);
     CtlSession session(out, err);
     applyOptions(session, options);
+    DeviceExchanger& link = session.link();
     QString lastMessage;
     int lastPercent = -100;
-    return session.run([&] {
-        DeviceExchanger& link = session.link();
-        session.setExpectDisconnects(true);
-        QObject::connect(&link, &DeviceExchanger::FWUpdMessage, &session, [&](const QString& text) {
-            lastMessage = text;
-            out << text << Qt::endl;
-        });
-        QObject::connect(&link, &DeviceExchanger::ExchangeError, &session,
-                         [&](const QString&) { session.finish(CtlNoDevice); });
-        QObject::connect(&link, &DeviceExchanger::FWUpdPercent, &session, [&](int percent) {
-            if (percent >= 0 && percent != lastPercent)
-                out << percent << '%' << Qt::endl;
-            lastPercent = percent;
-            // A progress report can reach 100 before the bootloader's final word; only the
-            // final state (which closes the link) ends the upload.
-            if (percent == 100 &&
-                lastMessage == DeviceExchanger::tr("Frimware uploading done, device disconnected"))
-                session.finish(CtlOk);
-            else if (percent == -2)
-                session.finish(CtlDeviceFailure);
-            else if (percent == -1 && lastMessage != DeviceExchanger::tr("Device reconnected"))
-                session.finish(CtlDeviceFailure);
-        });
-        link.SetFirmwareFilename(QFileInfo(file).absoluteFilePath());
-        link.SendCommand(SI_CMD_FW_UPDATE);
+    session.setExpectDisconnects(true);
+    QObject::connect(&link, &DeviceExchanger::FWUpdMessage, &session, [&](const QString& text) {
+        lastMessage = text;
+        out << text << Qt::endl;
     });
+    QObject::connect(&link, &DeviceExchanger::ExchangeError, &session,
+                     [&](const QString&) { session.finish(CtlNoDevice); });
+    QObject::connect(&link, &DeviceExchanger::FWUpdPercent, &session, [&](int percent) {
+        if (percent >= 0 && percent != lastPercent)
+            out << percent << '%' << Qt::endl;
+        lastPercent = percent;
+        // A progress report can reach 100 before the bootloader's final word; only the
+        // final state (which closes the link) ends the upload.
+        if (percent == 100 &&
+            lastMessage == DeviceExchanger::tr("Frimware uploading done, device disconnected"))
+            session.finish(CtlOk);
+        else if (percent == -2)
+            session.finish(CtlDeviceFailure);
+        else if (percent == -1 && lastMessage != DeviceExchanger::tr("Device reconnected"))
+            session.finish(CtlDeviceFailure);
+    });
+    // Set before the search: a device already waiting in its bootloader greets instead of
+    // identifying itself, and the upload starts right away.
+    link.setFirmwarePath(file);
+    return session.run([&] { link.SendCommand(SI_CMD_FW_UPDATE); });
 }

@@ -16,12 +16,12 @@ CtlSession::CtlSession(QTextStream& out, QTextStream& err, QObject* parent)
     connect(&stateTimer, &QTimer::timeout, &exchanger, &DeviceExchanger::LoadState);
 
     // The link's texts are messages, kept apart from the results on standard output.
-    auto message = [this](const QString& text) { errors << text << Qt::endl; };
+    auto message = [this](const QString& text) { printMessage(text); };
     connect(&exchanger, &DeviceExchanger::InfoMessage, this, message);
     connect(&exchanger, &DeviceExchanger::ErrorMessage, this, message);
     connect(&exchanger, &DeviceExchanger::FWUpdMessage, this, message);
     connect(&exchanger, &DeviceExchanger::ExchangeError, this, [this](const QString& text) {
-        errors << text << Qt::endl;
+        printMessage(text);
         if (!expectDisconnects)
             finish(CtlNoDevice);
     });
@@ -41,6 +41,15 @@ CtlSession::CtlSession(QTextStream& out, QTextStream& err, QObject* parent)
         if (!expectDisconnects)
             finish(CtlNoDevice);
     });
+}
+
+void CtlSession::printMessage(const QString& text)
+{
+    // A failed firmware step is told to the firmware window and as an error; once is enough.
+    if (text == lastMessage)
+        return;
+    lastMessage = text;
+    errors << text << Qt::endl;
 }
 
 bool CtlSession::startSearch()

@@ -48,6 +48,7 @@ public:
 
 private:
     bool startSearch();
+    void printMessage(const QString& text);
 
     QTextStream& output;
     QTextStream& errors;
@@ -55,6 +56,7 @@ private:
     QTimer stateTimer;
     QEventLoop loop;
     QString portPath;
+    QString lastMessage;
     int assumedModel = -1;
     int exitStatus = CtlOk;
     bool done = false;

@@ -1,11 +1,13 @@
 #include "commandnames.h"
 #include "ctlcommands.h"
+#include "devicetypes.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTextStream>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +21,8 @@ Options:
   --port PATH     open this serial port instead of searching by USB identity (0483:5740)
   --model CODE    model code assumed before identification; 36 needs --port (9600 baud)
   --timeout MS    answer time-out per request (default 10000); a request is sent three times
+  --fw-timeout MS how long a firmware upload waits for the bootloader's greeting and for each
+                  of its reports (default 15000 for the greeting, 5000 between reports)
   -v, --verbose   print the link's debug lines on standard error
   -h, --help      show this text
 
@@ -27,14 +31,18 @@ Commands:
   identify               connect; print "<code> <model name>"
   state [--json]         connect, poll the state once, print every state value of the model
   read -o FILE           connect, read all settings of the model, save them as a settings file
-  write FILE [--force]   connect, read the device's settings, apply FILE's records over them
-                         (another model's file only with --force), write the settings block,
-                         print the device's answer
+  write FILE [--force]   connect, read the device's settings, apply FILE's records over them,
+                         write the settings block, print the device's answer; a file of
+                         another model, or with records that do not apply cleanly (cut short,
+                         wrong width, unknown ID, bytes after the block), is refused unless
+                         --force is given, which writes what applies and lists what it dropped
   json [FILE]            print the settings JSON of FILE's model with FILE's records applied over
                          the start-up defaults (no device needed), or of the device's settings
   command CODE|NAME      send a device command (names below)
   password HEX           send the access password (16-bit hexadecimal), print the device's answer
-  firmware FILE          upload firmware, showing progress, until the bootloader's final state
+  firmware FILE          upload firmware, showing progress, until the bootloader's final state;
+                         a device waiting in its bootloader (an interrupted upload) is flashed
+                         as soon as it greets
 
 Exit status:
   0  success
@@ -42,7 +50,7 @@ Exit status:
   2  no device, port busy or link lost
   3  refused by the device (access denied, wrong password, too many attempts)
   4  the device reported a failure (settings not saved, firmware failed, flash corrupted,
-     function not supported)
+     function not supported) or a firmware upload step timed out
 
 Command names:
 )";
@@ -59,6 +67,24 @@ void printUsage(QTextStream& out)
     out.flush();
 }
 
+// A whole number in [minimum, maximum], or nothing.
+std::optional<int> numberIn(const QString& text, int minimum, int maximum)
+{
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return int(value);
+}
+
+QString knownModels()
+{
+    QStringList codes;
+    for (EDeviceType type : allDeviceTypes())
+        codes << QString::number(type);
+    return codes.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -73,11 +99,17 @@ int main(int argc, char* argv[])
     QTextStream out(&results);
     QTextStream err(stderr);
 
-    QStringList args = app.arguments().mid(1);
+    // File names are kept as the bytes the system gave: decoding them as text would lose a
+    // name that is not valid in the locale's encoding.
+    QList<QByteArray> args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QByteArray(argv[i]));
+    auto text = [](const QByteArray& bytes) { return QString::fromLocal8Bit(bytes); };
+
     CtlOptions options;
     bool verbose = false;
-    while (!args.isEmpty() && args.first().startsWith("-")) {
-        const QString option = args.takeFirst();
+    while (!args.isEmpty() && args.first().startsWith('-')) {
+        const QString option = text(args.takeFirst());
         if (option == "-h" || option == "--help") {
             printUsage(out);
             return 0;
@@ -90,18 +122,30 @@ int main(int argc, char* argv[])
             err << "Missing value for " << option << Qt::endl;
             return 1;
         }
-        const QString value = args.takeFirst();
-        bool ok = true;
-        if (option == "--port")
+        const QString value = text(args.takeFirst());
+        QString problem;
+        if (option == "--port") {
             options.port = value;
-        else if (option == "--model")
-            options.model = value.toInt(&ok);
-        else if (option == "--timeout")
-            options.commandTimeout = value.toInt(&ok);
-        else
-            ok = false;
-        if (!ok || options.model > 255 || options.commandTimeout < 0) {
-            err << "Bad option " << option << ' ' << value << "\n\n";
+        } else if (option == "--model") {
+            const std::optional<int> model = numberIn(value, 0, 255);
+            if (model && isKnownDeviceType(uint8_t(*model)))
+                options.model = *model;
+            else
+                problem = QStringLiteral("--model must be one of %1").arg(knownModels());
+        } else if (option == "--timeout" || option == "--fw-timeout") {
+            // Up to ten minutes; the link's timers take milliseconds as an int.
+            const std::optional<int> ms = numberIn(value, 1, 600000);
+            if (!ms)
+                problem = option + QStringLiteral(" must be 1 to 600000 milliseconds");
+            else if (option == "--timeout")
+                options.commandTimeout = *ms;
+            else
+                options.firmwareTimeout = *ms;
+        } else {
+            problem = QStringLiteral("Unknown option");
+        }
+        if (!problem.isEmpty()) {
+            err << "Bad option " << option << ' ' << value << ": " << problem << "\n\n";
             printUsage(err);
             return 1;
         }
@@ -113,8 +157,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QString command = args.takeFirst();
-    auto flag = [&args](const QString& name) { return args.removeAll(name) > 0; };
+    const QString command = text(args.takeFirst());
+    auto flag = [&args](const char* name) { return args.removeAll(QByteArray(name)) > 0; };
+    auto file = [&args](int index) { return FilePath::fromNative(args.value(index)); };
     if (command == "ports" && args.isEmpty())
         return runPorts(out);
     if (command == "identify" && args.isEmpty())
@@ -125,22 +170,25 @@ int main(int argc, char* argv[])
             return runState(options, json, out, err);
     }
     if (command == "read" && args.size() == 2 && args.first() == "-o")
-        return runRead(options, args.at(1), out, err);
+        return runRead(options, file(1), out, err);
     if (command == "write") {
         const bool force = flag("--force");
         if (args.size() == 1)
-            return runWrite(options, args.first(), force, out, err);
+            return runWrite(options, file(0), force, out, err);
     }
     if (command == "json" && args.size() <= 1)
-        return runJson(options, args.value(0), out, err);
+        return runJson(options, file(0), out, err);
     if (command == "command" && args.size() == 1)
-        return runCommand(options, args.first(), out, err);
+        return runCommand(options, text(args.first()), out, err);
     if (command == "password" && args.size() == 1)
-        return runPassword(options, args.first(), out, err);
+        return runPassword(options, text(args.first()), out, err);
     if (command == "firmware" && args.size() == 1)
-        return runFirmware(options, args.first(), out, err);
+        return runFirmware(options, file(0), out, err);
 
-    err << "Unknown command or wrong arguments: " << command << ' ' << args.join(' ') << "\n\n";
+    QStringList rest;
+    for (const QByteArray& arg : args)
+        rest << text(arg);
+    err << "Unknown command or wrong arguments: " << command << ' ' << rest.join(' ') << "\n\n";
     printUsage(err);
     return 1;
 }

@@ -1,10 +1,16 @@
 #include "deviceemulator.h"
+#include "settingregistry.h"
+#include "settingsfile.h"
 #include "settingsimage.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 // tarnctl end to end: the program runs as a child process and talks over a pseudo-terminal to an
 // emulated device living in this test process.
@@ -22,8 +28,21 @@ class TestTarnctl : public QObject
     // Runs tarnctl while this process keeps serving the emulator.
     Run tarnctl(const QStringList& args, int timeoutMs = 60000)
     {
+        return run(QStringLiteral(TARNCTL_PATH), args, timeoutMs);
+    }
+
+    // The same through the shell, for arguments a QString cannot carry (bytes that are not
+    // UTF-8): `script` runs with $0 set to tarnctl.
+    Run tarnctlScript(const QString& script, int timeoutMs = 60000)
+    {
+        return run(QStringLiteral("/bin/sh"), {"-c", script, QStringLiteral(TARNCTL_PATH)},
+                   timeoutMs);
+    }
+
+    Run run(const QString& program, const QStringList& args, int timeoutMs)
+    {
         QProcess process;
-        process.start(QStringLiteral(TARNCTL_PATH), args);
+        process.start(program, args);
         if (!process.waitForStarted())
             return {};
         QElapsedTimer clock;
@@ -54,6 +73,36 @@ class TestTarnctl : public QObject
     }
 
     QTemporaryDir dir;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return file.fileName();
+    }
+
+    static QByteArray record(uint16_t id, const QByteArray& value)
+    {
+        QByteArray bytes;
+        bytes.append(char(id & 0xFF)).append(char(id >> 8)).append(char(value.size()));
+        return bytes + value;
+    }
+
+    static QByteArray text(const char* value, int width)
+    {
+        QByteArray bytes(value);
+        bytes.append(QByteArray(width - bytes.size(), '\0'));
+        return bytes;
+    }
+
+    static QByteArray firmwareImage(int size)
+    {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 + 3);
+        return bytes;
+    }
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
@@ -209,6 +258,257 @@ private slots:
         QVERIFY(run.out.contains("100%"));
         QVERIFY(run.out.contains("Frimware uploading done, device disconnected"));
         QCOMPARE(device.firmwareReceived(), bytes);
+    }
+
+    // Files that cannot be firmware are refused before the device is told to jump: it stays
+    // in its application, and the command ends at once with the reason.
+    void firmwareFileRefusedBeforeTheJump_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("empty") << "empty"
+                               << "the file is empty";
+        QTest::newRow("larger than any image")
+            << "huge"
+            << "too large: 2097153 bytes, at most 2097152 expected";
+        QTest::newRow("pipe") << "fifo"
+                              << "not a regular file (a device, pipe, socket or folder)";
+        QTest::newRow("missing") << "missing"
+                                 << "no such file";
+    }
+    void firmwareFileRefusedBeforeTheJump()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        DeviceEmulator device(32);
+        QVERIFY(device.start());
+        const QString file = dir.filePath(kind + ".tbf");
+        QFile::remove(file);
+        if (kind == "empty")
+            QVERIFY(!writeFile(kind + ".tbf", {}).isNull());
+        if (kind == "huge") {
+            QFile huge(file);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(2 * 1024 * 1024 + 1));
+        }
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        const Run run = tarnctl(withDevice(device, {"firmware", file}), 10000);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err.trimmed(), QStringLiteral("Cannot read \"%1\": %2").arg(file, cause));
+        QVERIFY(device.received().isEmpty());
+        QVERIFY(!device.inBootloader());
+    }
+
+    // After an interrupted upload the device greets from its bootloader as soon as the port is
+    // opened; the command uploads the file instead of waiting to identify it.
+    void firmwareRecoversADeviceInItsBootloader()
+    {
+        DeviceEmulator device(34);
+        device.setBootloaderGreetingDelay(0); // greets as soon as the port opens
+        QVERIFY(device.start());
+        device.enterBootloader();
+        const QByteArray image = firmwareImage(2000);
+        const QString file = writeFile("recover.tbf", image);
+        const Run run = tarnctl(withDevice(device, {"firmware", file}));
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains("Frimware uploading done, device disconnected"));
+        QCOMPARE(device.firmwareReceived(), image);
+        QVERIFY(!device.inBootloader());
+    }
+
+    // Every step of an upload has a deadline; the command ends with status 4 and says which
+    // step did not come, and that the device may be waiting in its bootloader.
+    void firmwareStepDeadlines_data()
+    {
+        QTest::addColumn<bool>("greets");
+        QTest::addColumn<int>("stallAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bootloader never greets")
+            << false << -1
+            << "The device did not answer from its bootloader; it may be waiting for firmware. "
+               "Upload the firmware again.";
+        QTest::newRow("no progress at all")
+            << true << 0
+            << "The bootloader did not report any progress; the device may be waiting in its "
+               "bootloader. Upload the firmware again.";
+        QTest::newRow("stops mid-upload")
+            << true << 1
+            << "The bootloader stopped reporting progress at 25%; the device may be waiting in "
+               "its bootloader. Upload the firmware again.";
+    }
+    void firmwareStepDeadlines()
+    {
+        QFETCH(bool, greets);
+        QFETCH(int, stallAfter);
+        QFETCH(QString, message);
+        DeviceEmulator device(33);
+        device.setBootloaderGreets(greets);
+        device.setFirmwareStallAfter(stallAfter);
+        QVERIFY(device.start());
+        const QString file = writeFile("stall.tbf", firmwareImage(1500));
+        QElapsedTimer clock;
+        clock.start();
+        const Run run =
+            tarnctl(withDevice(device, {"--fw-timeout", "600", "firmware", file}), 30000);
+        QCOMPARE(run.status, 4);
+        QVERIFY2(run.out.contains(message), qPrintable(run.out));
+        QCOMPARE(run.err.count(message), 1);
+        QVERIFY(clock.elapsed() < 15000);
+    }
+
+    // A damaged settings file is refused with the record and the reason, before anything is
+    // sent; --force writes what applies and lists what it dropped.
+    void writeRefusesDamagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QByteArray>("trailing");
+        QTest::addColumn<QString>("reason");
+        // The band mask is one byte wide and an RX-C r2 setting.
+        QTest::newRow("cut short")
+            << record(SettingId::apn, QByteArray(40, 'a')).left(20) << QByteArray()
+            << "record 3 (ID 74): cut short, 40 value bytes announced, "
+               "17 present";
+        QTest::newRow("wrong width")
+            << record(SettingId::bandMask, QByteArray::fromHex("0102")) << QByteArray()
+            << "record 3 (ID 94): 2 value bytes, the setting has 1";
+        QTest::newRow("unknown ID") << record(9999, QByteArray::fromHex("01")) << QByteArray()
+                                    << "record 3 (ID 9999): no setting has this ID";
+        QTest::newRow("trailing bytes")
+            << QByteArray() << QByteArray("junk") << "4 bytes after the last record";
+    }
+    void writeRefusesDamagedFiles()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(QByteArray, trailing);
+        QFETCH(QString, reason);
+        DeviceEmulator device(63);
+        QVERIFY(device.start());
+        const QByteArray apn = text("damaged.apn", 40);
+        const QByteArray block = record(SettingId::apn, apn) +
+                                 record(SettingId::timeZone, QByteArray::fromHex("c4ff")) + tail;
+        const QString file = writeFile("damaged.tlsf", SettingsFile::encode(63, block) + trailing);
+
+        const Run refused = tarnctl(withDevice(device, {"write", file}));
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains("  " + reason), qPrintable(refused.err));
+        QVERIFY(refused.err.contains("--force"));
+        QVERIFY(device.received().isEmpty()); // not even a connection
+        QVERIFY(device.value(SettingId::apn) != apn);
+
+        const Run forced = tarnctl(withDevice(device, {"write", file, "--force"}));
+        QCOMPARE(forced.status, 0);
+        QVERIFY2(forced.err.contains("Dropped 1 record(s) that do not apply to Tarn RX-C r2:\n  " +
+                                     reason),
+                 qPrintable(forced.err));
+        QVERIFY(forced.out.contains("Device settings applied"));
+        QCOMPARE(device.value(SettingId::apn), apn);
+        QCOMPARE(device.value(SettingId::timeZone), QByteArray::fromHex("c4ff"));
+    }
+
+    // A file of a model code no device has names the code instead of an empty model name.
+    void unknownModelCodeIsNamed()
+    {
+        DeviceEmulator device(32);
+        QVERIFY(device.start());
+        const QString file = writeFile(
+            "model255.tlsf", SettingsFile::encode(255, record(SettingId::apn, text("x", 40))));
+        const Run run = tarnctl(withDevice(device, {"write", file}));
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("record 1 (ID 74): not a setting of unknown model code \"255\""),
+                 qPrintable(run.err));
+        const Run truncated =
+            tarnctl({"json", writeFile("cut.tlsf", QByteArray::fromHex("009FF17920000000"))});
+        QCOMPARE(truncated.status, 1);
+        QCOMPARE(truncated.err.trimmed(), QStringLiteral("The settings file is cut short."));
+    }
+
+    // Saves never replace a special file: /dev/null stays a device, a pipe is not opened
+    // (which would block), a link to a regular file is written through.
+    void readSavesOnlyToRegularFiles()
+    {
+        DeviceEmulator device(29);
+        QVERIFY(device.start());
+        const QString fifo = dir.filePath("out.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        const QString node = dir.filePath("null");
+        const bool haveNode =
+            ::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        for (const QString& target : QStringList{fifo, QStringLiteral("/dev/null")} +
+                                         (haveNode ? QStringList{node} : QStringList{})) {
+            const Run run = tarnctl(withDevice(device, {"read", "-o", target}), 20000);
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("Cannot write \"%1\": not a regular file (a "
+                                                     "device, pipe, socket or folder)\n")
+                                          .arg(target)),
+                     qPrintable(run.err));
+            struct stat info = {};
+            QCOMPARE(::lstat(QFile::encodeName(target).constData(), &info), 0);
+            QVERIFY(!S_ISREG(info.st_mode));
+        }
+        const QString real = writeFile("real.tlsf", "old");
+        const QString link = dir.filePath("link.tlsf");
+        QVERIFY(QFile::link(real, link));
+        QCOMPARE(tarnctl(withDevice(device, {"read", "-o", link})).status, 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(SettingsFile::readFile(real).model, uint8_t(29));
+    }
+
+    // Reading a device node or a pipe as a settings file ends at once: /dev/zero was read
+    // until memory ran out, a pipe blocked for ever.
+    void jsonReadsOnlyRegularFiles()
+    {
+        const QString fifo = dir.filePath("in.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        for (const QString& source : {QStringLiteral("/dev/zero"), fifo}) {
+            const Run run = tarnctl({"json", source}, 10000);
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains("not a regular file"), qPrintable(run.err));
+        }
+    }
+
+    // A name that is not UTF-8 is saved, read and written under exactly its own bytes.
+    void nonUtf8FileNames()
+    {
+        DeviceEmulator device(33);
+        QVERIFY(device.start());
+        const QString cd = QStringLiteral("cd '%1' && ").arg(dir.path());
+        const QString port = QStringLiteral("--port '%1' --timeout 300 ").arg(device.slavePath());
+        const QString name = QStringLiteral("\"$(printf 'r\\351glage.tlsf')\"");
+        const Run saved = tarnctlScript(cd + "\"$0\" " + port + "read -o " + name);
+        QCOMPARE(saved.status, 0);
+        QVERIFY2(saved.out.contains(QStringLiteral("saved to r\uFFFDglage.tlsf")),
+                 qPrintable(saved.out));
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/r\xe9glage.tlsf";
+        QVERIFY(::access(raw.constData(), F_OK) == 0);
+        QCOMPARE(tarnctlScript(cd + "\"$0\" json " + name).status, 0);
+        const Run written = tarnctlScript(cd + "\"$0\" " + port + "write " + name);
+        QCOMPARE(written.status, 0);
+        QVERIFY(written.out.contains("Device settings applied"));
+        ::unlink(raw.constData());
+    }
+
+    void numericOptionsAreRangeChecked_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("negative model") << QStringList{"--model", "-5"};
+        QTest::newRow("model no device has") << QStringList{"--model", "255"};
+        QTest::newRow("zero time-out") << QStringList{"--timeout", "0"};
+        QTest::newRow("huge time-out") << QStringList{"--timeout", "99999999999"};
+        QTest::newRow("negative firmware time-out") << QStringList{"--fw-timeout", "-1"};
+    }
+    void numericOptionsAreRangeChecked()
+    {
+        QFETCH(QStringList, options);
+        const Run run = tarnctl(options + QStringList{"identify"}, 10000);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith("Bad option " + options.join(' ')), qPrintable(run.err));
+    }
+
+    void missingPortIsNamed()
+    {
+        const Run run = tarnctl({"--port", "/nonexistent/ttyTarn9", "identify"}, 10000);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains("No such port: /nonexistent/ttyTarn9"), qPrintable(run.err));
     }
 
     void silentPortIsNoDevice()

@@ -38,6 +38,17 @@ private slots:
         window.SetText(QStringLiteral("Frimware uploading done, device disconnected"));
         window.SetPercentage(100);
         save(window, QStringLiteral("firmware-window-done.png"));
+        // The longest texts: a firmware step that timed out, in both languages.
+        window.SetText(
+            QStringLiteral("The bootloader stopped reporting progress at 25%; the device "
+                           "may be waiting in its bootloader. Upload the firmware "
+                           "again."));
+        window.SetPercentage(-1);
+        save(window, QStringLiteral("firmware-window-timeout-en.png"));
+        window.SetText(QStringLiteral(
+            "Загрузчик перестал сообщать о ходе загрузки на 25%; устройство, возможно, ждёт "
+            "прошивку в загрузчике. Загрузите прошивку ещё раз."));
+        save(window, QStringLiteral("firmware-window-timeout-ru.png"));
     }
 
     void serialNumberDialog()
