@@ -57,8 +57,7 @@ bool FirmwareUploadFlow::upload(const QString& path)
     const RegularFile::Outcome checked = FirmwareFile::check(path);
     if (!checked.ok()) {
         qCDebug(lcFirmwareFlow) << "Firmware file refused" << path;
-        userPrompts().showMessage(dialogParent, QMessageBox::Critical,
-                                  MainWindowTr::tr("Error"),
+        userPrompts().showMessage(dialogParent, QMessageBox::Critical, MainWindowTr::tr("Error"),
                                   RegularFile::describe(checked, path));
         return false;
     }

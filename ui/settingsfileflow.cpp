@@ -73,7 +73,8 @@ void SettingsFileFlow::reportDropped(const SettingsFile::Contents& contents)
         lines << MainWindowTr::tr("and %n more", nullptr, problems.size() - kListed);
     userPrompts().showMessage(
         dialogParent, QMessageBox::Warning, MainWindowTr::tr("Warning"),
-        MainWindowTr::tr("%n record(s) of the settings file were left out for %1:", nullptr, problems.size())
+        MainWindowTr::tr("%n record(s) of the settings file were left out for %1:", nullptr,
+                         problems.size())
                 .arg(deviceNameOrCode(currentDeviceType)) +
             QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }

@@ -194,7 +194,7 @@ void TestSettingsFileWindow::unreadableFile()
     QCOMPARE(prompts().messages().size(), 1);
     QCOMPARE(prompts().messages().first().title, QStringLiteral("Error"));
     QCOMPARE(prompts().messages().first().text, QStringLiteral("Cannot read \"%1\": no such file")
-                                                  .arg(path(QStringLiteral("missing.tlsf"))));
+                                                    .arg(path(QStringLiteral("missing.tlsf"))));
 }
 
 void TestSettingsFileWindow::loadOfTheSameModelRefreshesTheEditors()
