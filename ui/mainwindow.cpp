@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "activitylog.h"
+#include "activitylogdock.h"
 #include "appconfig.h"
 #include "commandpanel.h"
 #include "deviceconsoles.h"
@@ -21,25 +23,30 @@
 #include "rxmmodbusdevicewidget.h"
 #include "scheduleeditor.h"
 #include "selectorlists.h"
+#include "sessionactivity.h"
 #include "settingsfile.h"
 #include "settingsfileflow.h"
 #include "settingsimage.h"
 #include "settingsjson.h"
 #include "settingssaver.h"
+#include "settingstransfer.h"
 #include "sftpdialog.h"
 #include "statepanel.h"
 #include "tarnresources.h"
 #include "ui_mainwindow.h"
 #include "uilog.h"
 #include "userprompts.h"
+#include "windowstatus.h"
 #include "windowtimings.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextCodec>
 #include <QTimer>
@@ -99,6 +106,7 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     firmwareWindow = new FirmwareUpdWindow(this);
     statePanel = new StatePanel(this, exchanger, this);
     commands = new CommandPanel(this, exchanger, this);
+    composeStatus();
 
     consoles = std::make_unique<DeviceConsoles>(
         QList<QPlainTextEdit*>{ui->DeviceOutput, ui->DeviceOutput2, ui->DeviceOutput2_2});
@@ -225,8 +233,8 @@ void MainWindow::makeConnections()
     connect(ui->dnsGroupBox, &QGroupBox::toggled, this, &MainWindow::ChangeBackendSettings,
             Qt::UniqueConnection);
 
-    connect(ui->DownloadSettingsBtn, &QPushButton::clicked, exchanger,
-            &DeviceExchanger::LoadSettings);
+    connect(ui->DownloadSettingsBtn, &QPushButton::clicked, this,
+            &MainWindow::readSettingsFromDevice);
     connect(ui->ApplySettingsBtn, &QPushButton::clicked, this, &MainWindow::saveSettingsToDevice);
     connect(this, &MainWindow::saveSettings, exchanger, &DeviceExchanger::SaveSettings);
     connect(ui->ConnectToDeviceBtn, &QPushButton::clicked, this,
@@ -254,6 +262,32 @@ void MainWindow::makeConnections()
     connect(statePanel, &StatePanel::extendedModbusValuesChanged, extendedModbus,
             &ExtendedModbusWidget::refreshValues);
     connect(commands, &CommandPanel::stateChanged, this, &MainWindow::UpdateStateWidgets);
+}
+
+void MainWindow::composeStatus()
+{
+    activity = new ActivityLog(this);
+    activityDock = new ActivityLogDock(activity, this);
+    addDockWidget(Qt::BottomDockWidgetArea, activityDock);
+    QAction* logToggle = activityDock->toggleViewAction();
+    logToggle->setObjectName(QStringLiteral("activityLogAction"));
+    logToggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addAction(logToggle);
+    status = new WindowStatus(statusBar(), logToggle, this);
+    transfer = new SettingsTransfer(exchanger, this);
+    session = new SessionActivity(exchanger, transfer, activity, status, this);
+    connect(transfer, &SettingsTransfer::started, this, &MainWindow::transferBusyChanged);
+    connect(transfer, &SettingsTransfer::finished, this, &MainWindow::transferBusyChanged);
+}
+
+void MainWindow::transferBusyChanged()
+{
+    // One transfer at a time; a file loaded into the editor meanwhile would be overwritten.
+    const bool idle = !transfer->isBusy();
+    for (QWidget* button : {static_cast<QWidget*>(ui->DownloadSettingsBtn),
+                            static_cast<QWidget*>(ui->ApplySettingsBtn),
+                            static_cast<QWidget*>(ui->loadFromFileButton)})
+        button->setEnabled(idle);
 }
 
 void MainWindow::loadDirectories()
@@ -333,27 +367,46 @@ void MainWindow::PrintfReceived(QString data)
 
 void MainWindow::InfoMessage(QString text)
 {
-    userPrompts().showNonModalMessage(this, QMessageBox::Information, tr("Information"), text);
+    // Successes go to the log and the status bar: boxes for them would only pile up.
+    activity->success(text);
+    status->showMessage(text);
 }
 
 void MainWindow::ErrorMessage(QString text)
 {
+    activity->failure(text);
     userPrompts().showNonModalMessage(this, QMessageBox::Critical, tr("Error"), text);
 }
 
 void MainWindow::DeviceExchangerError(QString error)
 {
+    activity->failure(error);
     userPrompts().showMessage(this, QMessageBox::Critical, tr("Error"), error);
+}
+
+bool MainWindow::requireDevice()
+{
+    if (connected)
+        return true;
+    userPrompts().showMessage(this, QMessageBox::Critical, tr("Error"), tr("Device not connected"));
+    return false;
+}
+
+void MainWindow::readSettingsFromDevice()
+{
+    if (requireDevice())
+        transfer->startReading();
 }
 
 void MainWindow::saveSettingsToDevice()
 {
-    if (checkSettingsReadyToSave()) {
-        emit saveSettings();
+    if (!checkSettingsReadyToSave()) {
+        userPrompts().showMessage(this, QMessageBox::Critical, tr("Error"),
+                                  tr("No settings specified. Read the settings before saving!"));
         return;
     }
-    userPrompts().showMessage(this, QMessageBox::Critical, tr("Error"),
-                              tr("No settings specified. Read the settings before saving!"));
+    if (requireDevice())
+        transfer->startWriting([this] { emit saveSettings(); });
 }
 
 bool MainWindow::checkSettingsReadyToSave()
@@ -416,6 +469,7 @@ void MainWindow::ChangeLanguage(QString lang)
     ScheduleEditor::translate(transmitScheduleUi, true);
     ScheduleEditor::translate(collectScheduleUi, false);
     ChangeDeviceType();
+    session->retranslate();
     // State texts follow at once rather than at the next poll.
     if (connected)
         UpdateStateWidgets();

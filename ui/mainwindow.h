@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class ActivityLog;
+class ActivityLogDock;
 class CommandPanel;
 class DeviceConsoles;
 class DeviceExchanger;
@@ -26,9 +28,12 @@ class QLineEdit;
 class QTextCodec;
 class QTimer;
 class RXMModbusDeviceWidget;
+class SessionActivity;
 class SettingsSaver;
+class SettingsTransfer;
 class SftpDialog;
 class StatePanel;
+class WindowStatus;
 
 namespace Ui {
 class MainWindow;
@@ -54,6 +59,10 @@ public:
     bool isDeviceChanged() const { return deviceChanged; }
     bool isPinAccepted() const;
     bool areWidgetsReady() const { return widgetsReady; }
+    // What was done to the device in this run, for the log panel and service reports.
+    ActivityLog* activityLog() const { return activity; }
+    // The settings read or write under way, if any.
+    SettingsTransfer* settingsTransfer() const { return transfer; }
 
 signals:
     void saveSettings();
@@ -69,6 +78,8 @@ public slots:
     void DeviceExchangerError(QString error);
     void saveSettingsToDevice();
     bool checkSettingsReadyToSave();
+    // " Get settings": reads the device's settings, once at a time.
+    void readSettingsFromDevice();
 
     void SetDevinfo();
     void SetSettings();
@@ -150,6 +161,10 @@ private:
     void selectModel(uint8_t model);
     void loadDirectories();
     void runCommandButton(const char* objectName);
+    // Tells the user that the button pressed needs a device; true when one is connected.
+    bool requireDevice();
+    void composeStatus();
+    void transferBusyChanged();
     static void togglePasswordEcho(QLineEdit* edit);
 
     Ui::MainWindow* ui;
@@ -186,4 +201,9 @@ private:
     CommandPanel* commands = nullptr;
     SftpDialog* fileServer = nullptr;
     std::unique_ptr<DeviceConsoles> consoles;
+    ActivityLog* activity = nullptr;
+    ActivityLogDock* activityDock = nullptr;
+    WindowStatus* status = nullptr;
+    SettingsTransfer* transfer = nullptr;
+    SessionActivity* session = nullptr;
 };

@@ -2,59 +2,124 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ActivityLog</name>
+    <message>
+        <location filename="../../ui/activity/activitylog.cpp" line="+29"/>
+        <source>Error: %1</source>
+        <translation>Ошибка: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ActivityLogDock</name>
+    <message>
+        <location filename="../../ui/activity/activitylogdock.cpp" line="+89"/>
+        <source>Save activity log</source>
+        <translation>Сохранить журнал действий</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The activity log cannot be saved to %1: %2</source>
+        <translation>Не удалось сохранить журнал действий в %1: %2</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <location line="+1"/>
+        <source>Activity log</source>
+        <translation>Журнал действий</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copy the selected lines, or the whole log</source>
+        <translation>Копировать выделенные строки или весь журнал</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save...</source>
+        <translation>Сохранить...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save the log as a text file</source>
+        <translation>Сохранить журнал в текстовый файл</translation>
+    </message>
+</context>
+<context>
     <name>DeviceExchanger</name>
     <message>
+        <location filename="../../link/firmwareupload.cpp" line="+71"/>
         <source>The device did not answer from its bootloader; it may be waiting for firmware. Upload the firmware again.</source>
         <translation>Устройство не ответило из загрузчика; возможно, оно ждёт прошивку. Загрузите прошивку ещё раз.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>The bootloader did not report any progress; the device may be waiting in its bootloader. Upload the firmware again.</source>
         <translation>Загрузчик не сообщил о ходе загрузки; устройство, возможно, ждёт прошивку в загрузчике. Загрузите прошивку ещё раз.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>The bootloader stopped reporting progress at %1%; the device may be waiting in its bootloader. Upload the firmware again.</source>
         <translation>Загрузчик перестал сообщать о ходе загрузки на %1%; устройство, возможно, ждёт прошивку в загрузчике. Загрузите прошивку ещё раз.</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>The bootloader did not confirm the end of the upload; the device may be waiting in its bootloader. Upload the firmware again.</source>
         <translation>Загрузчик не подтвердил окончание загрузки; устройство, возможно, ждёт прошивку в загрузчике. Загрузите прошивку ещё раз.</translation>
     </message>
     <message>
+        <location line="+20"/>
         <source>The device is waiting in its bootloader, probably after an interrupted firmware upload. Upload the firmware again to start it.</source>
         <translation>Устройство ждёт в загрузчике, вероятно, после прерванной загрузки прошивки. Загрузите прошивку ещё раз, чтобы запустить его.</translation>
     </message>
     <message>
+        <location filename="../../link/deviceexchanger.cpp" line="+318"/>
         <source>No such port: %1</source>
         <translation>Порт не найден: %1</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>No permission to open the port %1</source>
         <translation>Нет прав на открытие порта %1</translation>
     </message>
     <message>
-        <location filename="../../link/deviceexchanger.cpp" line="+172"/>
-        <location line="+412"/>
-        <location filename="../../link/firmwareupload.cpp" line="+156"/>
+        <location line="-139"/>
+        <location line="+451"/>
+        <location filename="../../link/firmwareupload.cpp" line="+114"/>
         <source>Connection with device is lost</source>
         <translation>Связь с устройством потеряна</translation>
     </message>
     <message>
-        <location line="-346"/>
+        <location line="-385"/>
         <source>Can&apos;t save settings, device isn&apos;t connected</source>
         <translation>Невозможно записать настройки: устройство не подключено</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+74"/>
+        <location line="+7"/>
         <source>Device is found, but it&apos;s busy</source>
         <translation>Устройство найдено, но порт занят</translation>
     </message>
     <message>
-        <location line="+222"/>
+        <location line="+232"/>
         <source>Device settings received</source>
         <translation>Настройки устройства считаны</translation>
     </message>
     <message>
-        <location line="+91"/>
+        <location line="+92"/>
         <source>Connection error</source>
         <translation>Ошибка подключения</translation>
     </message>
@@ -64,27 +129,27 @@
         <translation>Устройство переподключено</translation>
     </message>
     <message>
-        <location filename="../../link/firmwareupload.cpp" line="-104"/>
+        <location filename="../../link/firmwareupload.cpp" line="-124"/>
         <source>Wait for device reconnection...</source>
         <translation>Ожидание переподключения устройства...</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+76"/>
         <source>Uploading firmware...</source>
         <translation>Загрузка прошивки...</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Frimware uploading done, device disconnected</source>
         <translation>Прошивка загружена, устройство отключено</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Frimware uploading failed, device disconnected</source>
         <translation>Ошибка загрузки прошивки, устройство отключено</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Can&apos;t update firmware, flash memory corruption. Device disconnected</source>
         <translation>Невозможно обновить прошивку: flash-память повреждена. Устройство отключено</translation>
     </message>
@@ -135,7 +200,7 @@
 <context>
     <name>ExtendedModbusWidget</name>
     <message>
-        <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+28"/>
+        <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+26"/>
         <source>DEC</source>
         <translation>DEC</translation>
     </message>
@@ -231,7 +296,7 @@
 0-0xFFFF HEX</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/modbusformat.cpp" line="+16"/>
+        <location filename="../../ui/editors/modbusformat.cpp" line="+15"/>
         <source>Long ABCD</source>
         <translation>Long ABCD</translation>
     </message>
@@ -299,7 +364,7 @@
         <translation>Обновление прошивки</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+40"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -307,7 +372,7 @@
 <context>
     <name>InputsSettingsWidget</name>
     <message>
-        <location filename="../../ui/editors/inputssettingswidget.cpp" line="+51"/>
+        <location filename="../../ui/editors/inputssettingswidget.cpp" line="+56"/>
         <source>Pulse</source>
         <translation>Импульсный</translation>
     </message>
@@ -463,14 +528,17 @@ than:</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <location filename="../../model/settingsfile.cpp" line="+247"/>
         <source>The settings file is cut short.</source>
         <translation>Файл настроек обрывается.</translation>
     </message>
     <message>
+        <location filename="../../model/devicetypes.cpp" line="+82"/>
         <source>unknown model code &quot;%1&quot;</source>
         <translation>неизвестный код модели «%1»</translation>
     </message>
     <message numerus="yes">
+        <location filename="../../ui/settingsfileflow.cpp" line="+73"/>
         <source>and %n more</source>
         <translation>
             <numerusform>и ещё %n</numerusform>
@@ -479,6 +547,7 @@ than:</source>
         </translation>
     </message>
     <message numerus="yes">
+        <location line="+3"/>
         <source>%n record(s) of the settings file were left out for %1:</source>
         <translation>
             <numerusform>%n запись файла настроек пропущена для %1:</numerusform>
@@ -1471,7 +1540,7 @@ than:</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/scheduleeditor.cpp" line="+33"/>
+        <location filename="../../ui/editors/scheduleeditor.cpp" line="+30"/>
         <source>mon.</source>
         <translation>пн.</translation>
     </message>
@@ -1506,7 +1575,7 @@ than:</source>
         <translation>вс.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+49"/>
         <source>Uncheck all</source>
         <translation>Снять все</translation>
     </message>
@@ -1521,12 +1590,12 @@ than:</source>
         <translation>Тип:</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>If attempt is unsuccessful, repeat:</source>
         <translation>При неудачной попытке повторить:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>times with period of</source>
         <translation>раз с периодом</translation>
     </message>
@@ -1536,8 +1605,8 @@ than:</source>
         <translation>минут</translation>
     </message>
     <message>
-        <location line="+3"/>
         <location line="+2"/>
+        <location line="+1"/>
         <source>Random communication time during the day</source>
         <translation>Случайное время связи в течение суток</translation>
     </message>
@@ -1552,35 +1621,36 @@ than:</source>
         <translation>Час передачи:</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Collection hour:</source>
         <translation>Час сбора:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>The communication session will be made within an hour (random time) from the moment of the transmission hour.
 When checking the checkbox, the communication session will be made within a day from the moment of the hour of transmission</source>
         <translation>Сеанс связи будет выполнен в течение часа (в случайное время) от начала часа передачи.
 Если флажок установлен, сеанс связи будет выполнен в течение суток от часа передачи</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>Data collection will take place exactly at the specified hour GMT</source>
         <translation>Сбор данных выполняется ровно в указанный час по Гринвичу (GMT)</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow.cpp" line="+343"/>
         <source>Information</source>
-        <translation>Информация</translation>
+        <translation type="vanished">Информация</translation>
     </message>
     <message>
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="+66"/>
-        <location filename="../../ui/mainwindow.cpp" line="+5"/>
-        <location line="+5"/>
+        <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/settingsfileflow.cpp" line="+58"/>
-        <location filename="../../ui/state/commandpanel.cpp" line="+112"/>
-        <location line="+92"/>
+        <location filename="../../ui/mainwindow.cpp" line="+378"/>
+        <location line="+6"/>
+        <location line="+7"/>
+        <location line="+13"/>
+        <location filename="../../ui/settingsfileflow.cpp" line="+8"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+108"/>
+        <location line="+91"/>
         <source>Error</source>
         <translation>Ошибка</translation>
     </message>
@@ -1590,7 +1660,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
-        <location line="+85"/>
+        <location line="+93"/>
         <source>Tarn NB-IoT configurator </source>
         <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
@@ -1600,8 +1670,8 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>:/icons/Tarn_logo_ru.png</translation>
     </message>
     <message>
-        <location filename="../../model/periodcodes.cpp" line="+20"/>
-        <location filename="../../ui/selectorlists.cpp" line="+47"/>
+        <location filename="../../model/periodcodes.cpp" line="+21"/>
+        <location filename="../../ui/selectorlists.cpp" line="+48"/>
         <source>5 minutes</source>
         <translation>5 минут</translation>
     </message>
@@ -1660,7 +1730,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>24 часа</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+78"/>
         <location filename="../../ui/selectorlists.cpp" line="+12"/>
         <source>days of the month</source>
         <translation>числа месяца</translation>
@@ -1739,34 +1809,36 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Сбор данных</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsfileflow.cpp" line="-46"/>
+        <location filename="../../ui/settingsfileflow.cpp" line="-69"/>
         <source>Choose file to save</source>
         <translation>Выберите файл для сохранения</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Choose file to load</source>
         <translation>Выберите файл для загрузки</translation>
     </message>
     <message>
         <location line="+19"/>
-        <location filename="../../ui/state/commandpanel.cpp" line="-100"/>
+        <location line="+25"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="-97"/>
         <source>Warning</source>
         <translation>Внимание</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-24"/>
         <source>The settings from the file belong to another device, are you sure you want to load them?</source>
         <translation>Настройки в файле относятся к другому устройству. Вы уверены, что хотите их загрузить?</translation>
     </message>
     <message>
-        <location filename="../../ui/state/commandpanel.cpp" line="+2"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+1"/>
         <source>Are you sure you want to clear the black box?</source>
         <translation>Вы действительно хотите очистить чёрный ящик?</translation>
     </message>
     <message>
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="-16"/>
-        <location filename="../../ui/state/commandpanel.cpp" line="+7"/>
+        <location filename="../../ui/firmwareuploadflow.cpp" line="-23"/>
+        <location filename="../../ui/mainwindow.cpp" line="-133"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+6"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
     </message>
@@ -1782,7 +1854,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Неверный ввод</translation>
     </message>
     <message>
-        <location filename="../../ui/state/stateformatter.cpp" line="+30"/>
+        <location filename="../../ui/state/stateformatter.cpp" line="+26"/>
         <source>Unknown state</source>
         <translation>Неизвестное состояние</translation>
     </message>
@@ -1840,12 +1912,12 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location line="+19"/>
-        <location line="+15"/>
+        <location line="+13"/>
         <source>not measured</source>
         <translation>не измерено</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-7"/>
         <source>soaking</source>
         <translation>намокание</translation>
     </message>
@@ -1855,7 +1927,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>норма %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>fine</source>
         <translation>норма</translation>
     </message>
@@ -1870,22 +1942,22 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>неизвестно</translation>
     </message>
     <message>
-        <location filename="../../model/devicetypes.cpp" line="+38"/>
+        <location filename="../../model/devicetypes.cpp" line="-41"/>
         <source>Tarn </source>
         <translation>Tarn </translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+33"/>
         <source>WQ-1/WQ-2</source>
         <translation>WQ-1/WQ-2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+17"/>
         <source>Kelda Tarn WMX</source>
         <translation>Kelda Tarn WMX</translation>
     </message>
     <message>
-        <location filename="../../model/schedule.cpp" line="+23"/>
+        <location filename="../../model/schedule.cpp" line="+24"/>
         <source>hourly</source>
         <translation>ежечасно</translation>
     </message>
@@ -1905,27 +1977,27 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>еженедельно</translation>
     </message>
     <message>
-        <location filename="../../model/settingsfile.cpp" line="+161"/>
+        <location filename="../../model/settingsfile.cpp" line="-2"/>
         <source>File cannot open!</source>
         <translation>Не удаётся открыть файл!</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>The selected save file is not suitable for this version of the configurator.</source>
         <translation>Выбранный файл настроек не подходит для этой версии конфигуратора.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+16"/>
         <source>Settings file (*.tlsf)</source>
         <translation>Файл настроек (*.tlsf)</translation>
     </message>
     <message>
-        <location filename="../../link/window/firmwareuploadflow.cpp" line="+1"/>
+        <location filename="../../ui/firmwareuploadflow.cpp" line="+1"/>
         <source>Device is not connected yet. Upload firmware to device after connection?</source>
         <translation>Устройство ещё не подключено. Загрузить прошивку в устройство после подключения?</translation>
     </message>
     <message>
-        <location line="-20"/>
+        <location line="-19"/>
         <source>Choose firmware file</source>
         <translation>Выберите файл прошивки</translation>
     </message>
@@ -1935,15 +2007,94 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Прошивка Tarn (*.tbf)</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+41"/>
         <source>Can&apos;t open file</source>
         <translation>Не удаётся открыть файл</translation>
+    </message>
+    <message>
+        <location filename="../../ui/sessionactivity.cpp" line="+39"/>
+        <source>Disconnected</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 on %2</source>
+        <translation>%1, порт %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>IMEI %1</source>
+        <translation>IMEI %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>firmware %1</source>
+        <translation>прошивка %1</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Connected to %1 on %2</source>
+        <translation>Подключено к %1, порт %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Device %1: IMEI %2, firmware %3</source>
+        <translation>Устройство %1: IMEI %2, прошивка %3</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Disconnected from %1</source>
+        <translation>Отключено от %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>Reading %n settings from the device</source>
+        <translation>
+            <numerusform>Чтение %n настройки с устройства</numerusform>
+            <numerusform>Чтение %n настроек с устройства</numerusform>
+            <numerusform>Чтение %n настроек с устройства</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Writing the settings to the device</source>
+        <translation>Запись настроек в устройство</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reading the settings back to verify them</source>
+        <translation>Повторное чтение настроек для проверки</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Writing the settings did not finish</source>
+        <translation>Запись настроек не завершилась</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading the settings did not finish</source>
+        <translation>Чтение настроек не завершилось</translation>
+    </message>
+    <message>
+        <location filename="../../ui/settingstransfer.cpp" line="+119"/>
+        <source>Reading settings: %1 of %2</source>
+        <translation>Чтение настроек: %1 из %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Writing settings: sending the settings block</source>
+        <translation>Запись настроек: отправка блока настроек</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Verifying settings: %1 of %2</source>
+        <translation>Проверка настроек: %1 из %2</translation>
     </message>
 </context>
 <context>
     <name>OneWireSensorsDialog</name>
     <message>
-        <location filename="../../ui/editors/onewiresensorsdialog.cpp" line="+33"/>
+        <location filename="../../ui/editors/onewiresensorsdialog.cpp" line="+34"/>
         <source>1-Wire sensors settings</source>
         <translation>Настройки датчиков 1-Wire</translation>
     </message>
@@ -1961,7 +2112,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>OneWireSensorsModel</name>
     <message>
-        <location filename="../../ui/editors/onewiresensorsmodel.cpp" line="+71"/>
+        <location filename="../../ui/editors/onewiresensorsmodel.cpp" line="+70"/>
         <source>Sensor</source>
         <translation>Датчик</translation>
     </message>
@@ -1999,7 +2150,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>1-Wire выключен</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/onewiresensorssettings.cpp" line="+25"/>
+        <location filename="../../ui/editors/onewiresensorssettings.cpp" line="+24"/>
         <source>Min</source>
         <translation>Мин.</translation>
     </message>
@@ -2042,7 +2193,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>OneWireSettingsTable</name>
     <message>
-        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+85"/>
+        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+83"/>
         <source>Sensor</source>
         <translation>Датчик</translation>
     </message>
@@ -2120,7 +2271,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Чтение входных регистров (0x04)</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+70"/>
+        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+69"/>
         <source>Function:</source>
         <translation>Функция:</translation>
     </message>
@@ -2138,46 +2289,57 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>RegularFile</name>
     <message>
+        <location filename="../../model/regularfile.cpp" line="+262"/>
         <source>no such file</source>
         <translation>файл не найден</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>the folder does not exist</source>
         <translation>папка не существует</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>not a regular file (a device, pipe, socket or folder)</source>
         <translation>это не обычный файл (устройство, канал, сокет или папка)</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>a symbolic link to a file that does not exist</source>
         <translation>символическая ссылка на несуществующий файл</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>too large: %1 bytes, at most %2 expected</source>
         <translation>слишком большой: %1 байт, допустимо не более %2</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>the file is empty</source>
         <translation>файл пуст</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>permission denied</source>
         <translation>нет доступа</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>no space left on the disk</source>
         <translation>на диске нет места</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>the disk is read-only</source>
         <translation>диск доступен только для чтения</translation>
     </message>
     <message>
+        <location line="+6"/>
         <source>Cannot write &quot;%1&quot;: %2</source>
         <translation>Не удалось записать «%1»: %2</translation>
     </message>
     <message>
+        <location line="+0"/>
         <source>Cannot read &quot;%1&quot;: %2</source>
         <translation>Не удалось прочитать «%1»: %2</translation>
     </message>
@@ -2986,7 +3148,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SettingsBinding</name>
     <message>
-        <location filename="../../ui/settingsbinding.cpp" line="+470"/>
+        <location filename="../../ui/settingsbinding.cpp" line="+473"/>
         <source>Too long for the device: the field holds %1 bytes of UTF-8 text (a Cyrillic letter takes two bytes). Only the beginning that fits is stored.</source>
         <translation>Слишком длинный текст для устройства: поле вмещает %1 байт текста в UTF-8 (кириллическая буква занимает два байта). Будет сохранено только начало, которое помещается.</translation>
     </message>
@@ -2994,30 +3156,37 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SettingsFile</name>
     <message>
+        <location filename="../../model/settingsfile.cpp" line="-104"/>
         <source>record %1 (ID %2)</source>
         <translation>запись %1 (ID %2)</translation>
     </message>
     <message>
+        <location line="+4"/>
         <source>record %1: cut short after %2 bytes</source>
         <translation>запись %1: обрывается через %2 байт</translation>
     </message>
     <message>
+        <location line="+3"/>
         <source>%1: cut short, %2 value bytes announced, %3 present</source>
         <translation>%1: обрывается, заявлено байт значения: %2, есть: %3</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>%1: no setting has this ID</source>
         <translation>%1: настройки с таким ID нет</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>%1: not a setting of %2</source>
         <translation>%1: такой настройки нет у модели %2</translation>
     </message>
     <message>
+        <location line="+2"/>
         <source>%1: %2 value bytes, the setting has %3</source>
         <translation>%1: байт значения: %2, у настройки: %3</translation>
     </message>
     <message>
+        <location line="+5"/>
         <source>%1 bytes after the last record</source>
         <translation>байт после последней записи: %1</translation>
     </message>

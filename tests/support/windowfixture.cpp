@@ -47,3 +47,13 @@ uint8_t WindowFixture::selectedModel() const
 {
     return uint8_t(find<QComboBox>(QStringLiteral("DeviceModel"))->currentData().toInt());
 }
+
+QStringList WindowFixture::logged(ActivityLog::Outcome outcome) const
+{
+    QStringList texts;
+    for (const ActivityLog::Entry& entry : mainWindow->activityLog()->entries()) {
+        if (entry.outcome == outcome)
+            texts << entry.text;
+    }
+    return texts;
+}

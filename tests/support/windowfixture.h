@@ -1,10 +1,12 @@
 #pragma once
 
+#include "activitylog.h"
 #include "mainwindow.h"
 #include "testprompts.h"
 #include "windowdriver.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
@@ -36,6 +38,8 @@ public:
     void selectLanguage(const QString& language) { windowDriver.selectLanguage(language); }
     void click(const QString& button);
     int currentPage() const;
+    // Texts of the activity log's lines whose outcome is `outcome`, oldest first.
+    QStringList logged(ActivityLog::Outcome outcome) const;
     uint8_t selectedModel() const;
 
 private:

@@ -215,10 +215,14 @@ void TestEndToEndSettings::getSettings()
 void TestEndToEndSettings::apply(DeviceEmulator& device)
 {
     const int stored = device.settingsBlocksStored();
+    const int applied = fixture->logged(ActivityLog::Outcome::Success)
+                            .count(QStringLiteral("Device settings applied"));
     fixture->prompts().forget();
     fixture->click(QStringLiteral("ApplySettingsBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(device.settingsBlocksStored(), stored + 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture->prompts().hasText(QStringLiteral("Device settings applied")),
+    QTRY_VERIFY_WITH_TIMEOUT(fixture->logged(ActivityLog::Outcome::Success)
+                                     .count(QStringLiteral("Device settings applied")) ==
+                                 applied + 1,
                              kWaitMs);
 }
 

@@ -347,6 +347,7 @@ private slots:
     void englishShowsTheSourceTexts();
     void russianIsTheStartLanguage();
     void languageSwitchKeepsModelPageAndValues();
+    void qtOwnTextsFollowTheLanguage();
 
 private:
     std::unique_ptr<WindowFixture> fixture;
@@ -734,17 +735,20 @@ void TestMainWindow::messageBoxes()
     emit w->deviceExchanger()->InfoMessage(QStringLiteral("Device settings applied"));
     emit w->deviceExchanger()->ErrorMessage(QStringLiteral("Access denied"));
     emit w->deviceExchanger()->ExchangeError(QStringLiteral("Connection error"));
+    // Successes do not pile up as boxes: they go to the activity log and the status bar.
     const QList<TestPrompts::Prompt> boxes = fixture->prompts().messages();
-    QCOMPARE(boxes.size(), 3);
-    QCOMPARE(boxes[0].title, QStringLiteral("Information"));
-    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY(!boxes[0].modal);
-    QCOMPARE(boxes[0].text, QStringLiteral("Device settings applied"));
     QCOMPARE(boxes[1].title, QStringLiteral("Error"));
-    QCOMPARE(boxes[1].icon, QMessageBox::Critical);
-    QVERIFY(!boxes[1].modal);
-    QCOMPARE(boxes[2].title, QStringLiteral("Error"));
-    QVERIFY(boxes[2].modal);
+    QVERIFY(boxes[1].modal);
+    QCOMPARE(fixture->logged(ActivityLog::Outcome::Success),
+             QStringList{QStringLiteral("Device settings applied")});
+    QCOMPARE(fixture->logged(ActivityLog::Outcome::Failure),
+             QStringList({QStringLiteral("Access denied"), QStringLiteral("Connection error")}));
+    QCOMPARE(fixture->find<QLabel>(QStringLiteral("statusMessage"))->text(),
+             QStringLiteral("Device settings applied"));
     // None of them changes the connection state.
     QVERIFY(fixture->find(QStringLiteral("ConnectToDeviceBtn"))->isEnabled());
 }
@@ -880,3 +884,17 @@ void TestMainWindow::languageSwitchKeepsModelPageAndValues()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+void TestMainWindow::qtOwnTextsFollowTheLanguage()
+{
+    // Standard buttons of message boxes and the file dialog's own labels.
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    QCOMPARE(cancel(), QString::fromUtf8("Отмена"));
+    QCOMPARE(lookIn(), QString::fromUtf8("Перейти к:"));
+    fixture->selectLanguage(QStringLiteral("English"));
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
+    QCOMPARE(lookIn(), QStringLiteral("Look in:"));
+    fixture->selectLanguage(QStringLiteral("Russian"));
+    QCOMPARE(cancel(), QString::fromUtf8("Отмена"));
+}

@@ -5,11 +5,16 @@
 #include "deviceexchanger.h"
 #include "mainwindow.h"
 #include "portdiscovery.h"
+#include "settingregistry.h"
+#include "settingsimage.h"
+#include "settingstransfer.h"
 #include "windowtimings.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +50,7 @@ private slots:
     void otherModelsIgnoreTheChosenPort();
     void debugTextReachesTheConsoles();
     void chattyDeviceKeepsThePollRhythm();
+    void settingsTransferShowsProgressAndRunsOnce();
 
 private:
     void connectWindow();
@@ -146,11 +152,9 @@ void TestMainWindowFlow::settingsReadAndAppliedToTheDevice()
     QVERIFY(w->areSettingsLoaded());
     fixture->click(QStringLiteral("ApplySettingsBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(emulator->settingsBlocksStored(), 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture->prompts().hasText(QStringLiteral("Device settings applied")),
+    QTRY_VERIFY_WITH_TIMEOUT(fixture->logged(ActivityLog::Outcome::Success)
+                                 .contains(QStringLiteral("Device settings applied")),
                              kWaitMs);
-    const TestPrompts::Prompt answer = fixture->prompts().messages().last();
-    QCOMPARE(answer.title, QStringLiteral("Information"));
-    QVERIFY(!answer.modal);
 }
 
 void TestMainWindowFlow::waterMeterConnectsThroughTheChosenPort()
@@ -222,6 +226,66 @@ void TestMainWindowFlow::chattyDeviceKeepsThePollRhythm()
         QVERIFY2(longestLine <= 4096, qPrintable(QString::number(longestLine)));
         QVERIFY(console->document()->characterCount() > 100000);
     }
+}
+
+void TestMainWindowFlow::settingsTransferShowsProgressAndRunsOnce()
+{
+    MainWindow* w = fixture->window();
+    const QByteArray secret = QByteArrayLiteral("S3cret-Pa55");
+    QByteArray password = secret;
+    password.resize(settingWidth(SettingId::mqttPassword));
+    emulator->setValue(SettingId::mqttPassword, password);
+    fixture->selectModel(33);
+    connectWindow();
+    // A slow line, so the read is seen under way.
+    emulator->setPaceBaud(9600);
+    SettingsTransfer* transfer = w->settingsTransfer();
+    auto* bar = fixture->find<QProgressBar>(QStringLiteral("operationProgress"));
+    auto* get = fixture->find(QStringLiteral("DownloadSettingsBtn"));
+    QList<int> values;
+    connect(transfer, &SettingsTransfer::progressed, this,
+            [&values, bar] { values << bar->value(); });
+    QSignalSpy finished(transfer, &SettingsTransfer::finished);
+
+    fixture->click(QStringLiteral("DownloadSettingsBtn"));
+    QVERIFY(transfer->isBusy());
+    QVERIFY(bar->isVisibleTo(w));
+    QCOMPARE(bar->maximum(), transfer->total());
+    QVERIFY(!get->isEnabled());
+    QVERIFY(!fixture->find(QStringLiteral("ApplySettingsBtn"))->isEnabled());
+    // A second read is not started meanwhile, whatever way it is asked for.
+    const int queued = w->deviceExchanger()->pendingRequests().size();
+    w->readSettingsFromDevice();
+    QVERIFY(!transfer->startReading());
+    QVERIFY(w->deviceExchanger()->pendingRequests().size() <= queued);
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 4 * kWaitMs);
+    QVERIFY(finished.first().at(1).toBool());
+    QVERIFY(!bar->isVisibleTo(w));
+    QVERIFY(get->isEnabled());
+    QVERIFY2(values.size() > 10, qPrintable(QString::number(values.size())));
+    for (int i = 1; i < values.size(); ++i)
+        QVERIFY(values[i] >= values[i - 1]);
+    QCOMPARE(values.last(), transfer->total());
+
+    fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QCOMPARE(transfer->operation(), SettingsTransfer::Operation::Writing);
+    QVERIFY(bar->isVisibleTo(w));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 4 * kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture->logged(ActivityLog::Outcome::Success)
+                                 .contains(QStringLiteral("Device settings applied")),
+                             kWaitMs);
+    QCOMPARE(fixture->find<QLabel>(QStringLiteral("statusMessage"))->text(),
+             QStringLiteral("Device settings applied"));
+
+    const QString log = w->activityLog()->text();
+    QVERIFY2(log.contains(QStringLiteral("Connected to Tarn RX-C on ")), qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral("Reading %1 settings from the device")
+                             .arg(supportedSettingIds(RXC).size())));
+    QVERIFY(log.contains(QStringLiteral("Device settings received")));
+    QVERIFY(log.contains(QStringLiteral("Writing the settings to the device")));
+    // Secret values never reach the log.
+    QVERIFY(!log.contains(QString::fromLatin1(secret)));
 }
 
 QTEST_MAIN(TestMainWindowFlow)
