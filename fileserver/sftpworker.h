@@ -1,41 +1,48 @@
 #pragma once
 
 #include "ftpfile.h"
+#include "hostkeyinfo.h"
+#include "sftpfailure.h"
+#include "sftplimits.h"
 
 #include <QObject>
 #include <QString>
 
-#include <libssh/libssh.h>
-#include <libssh/sftp.h>
-
 #include <atomic>
+#include <memory>
+
+class SessionGuard;
+class SftpConnection;
 
 // Owns one SSH and one SFTP session and does all network work of the file-server window. It lives
-// in a thread of its own; the window reaches it only through queued calls.
+// in a thread of its own; the window reaches it only through queued calls. Every step has a time
+// limit, and a stop or close from any thread ends the step in progress within moments, whatever
+// the server does.
 class SftpWorker : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int readBlockSize = 16384;
-    // Password rounds a server may answer with "partial" before the login counts as refused.
-    static constexpr int maxPasswordRounds = 3;
+    // The known-hosts file used until setKnownHostsFile names another: the program's own, in the
+    // working folder beside "settings.cfg".
+    static const char* const defaultKnownHostsFile;
 
     explicit SftpWorker(QObject* parent = nullptr);
     ~SftpWorker() override;
 
-    // Callable from any thread: stops a transfer after the block in progress and releases the
-    // sessions in the worker's own thread once the operation running there has returned.
+    // Callable from any thread: ends the session at once (the operation in progress fails at its
+    // next byte) and releases it in the worker's thread; requests queued before the close are
+    // turned away.
     void closeSession();
-    // Callable from any thread: ends the running download after the block in progress.
+    // Callable from any thread: ends the running download (or listing) after the block in
+    // progress and keeps the session; a block that does not come within the stop grace ends the
+    // session too.
+    void cancelOperation();
+    // Callable from any thread: cancelOperation, and no further download runs until the next
+    // SFTP session starts.
     void stopTransfer();
     bool isRunning() const { return running; }
-
-    // The directory that listing `dir` opens when `current` is the current one.
-    static QString resolveDir(const QString& current, const QString& dir);
-    // Whether a listed name is shown: unsafe names (empty, "/" or NUL inside) and hidden names
-    // are dropped, ".." is kept.
-    static bool isListed(const QString& name);
 
 signals:
     void errorReceived(const QString& text);
@@ -46,29 +53,46 @@ signals:
     void accessDenied();
     // `complete` is false when the download failed or was stopped; the partial file is removed.
     void fileDownloaded(bool temp, bool complete);
+    // The server's key is not known: the login waits for answerHostKey with the same attempt.
+    void hostKeyUnknown(int attempt, const HostKeyInfo& key);
+    // The end of a login: `failure` None with the start directory listed, otherwise the reason
+    // and its message for the user.
+    void loginFinished(int attempt, SftpFailure failure, const QString& message);
+    // A session that was logged in has ended on its own (time-out, connection lost).
+    void sessionLost(SftpFailure failure, const QString& message);
 
 public slots:
     void slotAcceptUserLogin(const QString& addr, const QString& pass);
+    // A login whose outcome is reported with its attempt number.
+    void login(int attempt, const QString& addr, const QString& pass);
+    void answerHostKey(int attempt, HostKeyDecision decision);
     void changeDir(const QString& path);
     void downloadFile(const QString& path, const QString& dest, bool temp);
-    // Empty means libssh's own known-hosts file. Takes effect at the next login.
     void setKnownHostsFile(const QString& path);
+    void setLimits(const SftpLimits& limits);
 
 private:
-    ssh_session connectSsh(const char* host, const char* user, int verbosity,
-                           const QString& password);
-    int verifyKnownhost(ssh_session session);
-    int authenticateConsole(ssh_session session, const QString& password);
-    void error(ssh_session session);
-    void sftpConnection(ssh_session session);
-    int sftpListDir(ssh_session session, sftp_session sftp, const QString& dir);
-    int sftpReadSync(ssh_session session, sftp_session sftp, const QString& from,
-                     const QString& dest);
+    struct PendingLogin;
+
+    void continueLogin(int attempt, const QString& addr, const QString& password);
+    void failLogin(int attempt, SftpFailure failure, const QString& detail = QString());
+    // Lists `dir`; returns why the session broke down, None while it is still usable (the
+    // listing shown, refused by the server, or stopped by the user).
+    SftpFailure sftpListDir(const QString& dir);
+    bool sftpReadSync(const QString& from, const QString& dest);
+    // Ends a session that failed under an operation: reports why and lets it go.
+    void loseSession(SftpFailure failure);
+    // Lets the session go, and a login waiting for the user.
+    void dropConnection();
+    QString failureText(SftpFailure failure, const QString& detail = QString()) const;
     Q_INVOKABLE void releaseSession();
 
-    ssh_session session = nullptr;
-    sftp_session sftp = nullptr;
-    sftp_dir currentDir = nullptr;
+    std::unique_ptr<SessionGuard> guard;
+    std::unique_ptr<SftpConnection> connection;
+    std::unique_ptr<PendingLogin> pending;
+    QString currentDir; // path of the directory listed last; null before the first listing
     std::atomic<bool> running{true};
     QString knownHostsFile;
+    SftpLimits limits;
+    QString loginHost; // host and port of the session, for messages
 };

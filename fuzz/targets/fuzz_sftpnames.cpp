@@ -5,8 +5,8 @@
 #include "ftpfile.h"
 #include "fuzzsupport.h"
 #include "remotefilekind.h"
+#include "remotepath.h"
 #include "sftpfilesmodel.h"
-#include "sftpworker.h"
 
 #include <QApplication>
 
@@ -17,12 +17,12 @@ namespace {
 // Every listed name stays inside the folder it was listed in.
 void checkName(const QString& name)
 {
-    if (!SftpWorker::isListed(name))
+    if (!RemotePath::isListed(name))
         return;
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         std::abort();
     const QString current = QStringLiteral("/srv/files");
-    const QString opened = SftpWorker::resolveDir(current, name);
+    const QString opened = RemotePath::resolve(current, name);
     if (name == QLatin1String("..") ? opened != QLatin1String("/srv")
                                     : opened != current + QLatin1Char('/') + name)
         std::abort();
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.modified = QDateTime::fromSecsSinceEpoch(qint64(fields.u64() >> 1), Qt::UTC);
         file.name = QString::fromUtf8(fields.rest());
         checkName(file.name);
-        if (SftpWorker::isListed(file.name))
+        if (RemotePath::isListed(file.name))
             files.append(file);
     }
 

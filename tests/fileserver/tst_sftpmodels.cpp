@@ -4,6 +4,7 @@
 #include "fileservercredentials.h"
 #include "logcapture.h"
 #include "remotefilekind.h"
+#include "remotepath.h"
 #include "sftpdialog.h"
 #include "sftpfilesmodel.h"
 #include "sftpworker.h"
@@ -394,7 +395,7 @@ void TestSftpModels::resolveDir()
     QFETCH(QString, current);
     QFETCH(QString, dir);
     QFETCH(QString, resolved);
-    QCOMPARE(SftpWorker::resolveDir(current, dir), resolved);
+    QCOMPARE(RemotePath::resolve(current, dir), resolved);
 }
 
 void TestSftpModels::listedNames_data()
@@ -417,7 +418,7 @@ void TestSftpModels::listedNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, listed);
-    QCOMPARE(SftpWorker::isListed(name), listed);
+    QCOMPARE(RemotePath::isListed(name), listed);
 }
 
 void TestSftpModels::credentials_data()
