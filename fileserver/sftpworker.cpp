@@ -209,7 +209,8 @@ void SftpWorker::failLogin(int attempt, SftpFailure failure, const QString& deta
 
 QString SftpWorker::failureText(SftpFailure failure, const QString& detail) const
 {
-    const int seconds = int(limits.silence.count() / 1000);
+    // Whole seconds, rounded up: a limit below one second still reads as one.
+    const qint64 seconds = (limits.silence.count() + 999) / 1000;
     switch (failure) {
     case SftpFailure::None:
     case SftpFailure::BadAddress:
@@ -222,8 +223,7 @@ QString SftpWorker::failureText(SftpFailure failure, const QString& detail) cons
     case SftpFailure::HostUnreachable:
         return tr("The server %1 cannot be reached. Check the network.").arg(loginHost);
     case SftpFailure::TimedOut:
-        return tr("The server %1 did not answer for %n second(s).", nullptr, seconds)
-            .arg(loginHost);
+        return tr("The server %1 did not answer within %2 s.").arg(loginHost).arg(seconds);
     case SftpFailure::ConnectionDropped:
         return tr("The connection to %1 was lost.").arg(loginHost);
     case SftpFailure::HostKeyChanged:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTcpServer>
 
 #include <unistd.h>
@@ -27,9 +28,8 @@ SshdFixture::SshdFixture(quint16 port) : requestedPort(port) {}
 QString SshdFixture::start()
 {
     if (geteuid() != 0)
-        return QStringLiteral(
-            "the SFTP server tests need root: sshd checks the test user's "
-            "password in /etc/shadow and the fixture may have to create the user");
+        return QStringLiteral("the SFTP server tests need root: sshd checks the test user's "
+                              "password in /etc/shadow and the fixture creates the user");
     if (!QFileInfo(QStringLiteral("/usr/sbin/sshd")).isExecutable())
         return QStringLiteral("/usr/sbin/sshd is missing (Debian package openssh-server)");
     if (!state.isValid())
@@ -60,6 +60,11 @@ QString SshdFixture::start()
     return QStringLiteral("sshd on port %1: %2").arg(serverPort).arg(failure);
 }
 
+void SshdFixture::stop()
+{
+    server.stop();
+}
+
 QString SshdFixture::servedDir() const
 {
     return state.filePath(QStringLiteral("served"));
@@ -70,6 +75,16 @@ QString SshdFixture::hostKey() const
     QFile file(state.filePath(QStringLiteral("host_ed25519.pub")));
     file.open(QIODevice::ReadOnly);
     return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 1);
+}
+
+QString SshdFixture::hostKeyFingerprint() const
+{
+    QProcess keygen;
+    keygen.start(QStringLiteral("ssh-keygen"),
+                 {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"),
+                  QStringLiteral("-f"), state.filePath(QStringLiteral("host_ed25519.pub"))});
+    keygen.waitForFinished();
+    return QString::fromLatin1(keygen.readAllStandardOutput()).section(QLatin1Char(' '), 1, 1);
 }
 
 QByteArray SshdFixture::addFile(const QString& relativePath, int size)

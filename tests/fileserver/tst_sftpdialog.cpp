@@ -1,6 +1,7 @@
 // The file-server window against a real OpenSSH server.
 #include "logcapture.h"
 #include "sftpdialog.h"
+#include "skiporfail.h"
 #include "sshdfixture.h"
 
 #include <QErrorMessage>
@@ -72,7 +73,7 @@ void TestSftpDialog::initTestCase()
 {
     const QString failure = sshd.start();
     if (!failure.isEmpty())
-        QSKIP(qPrintable(failure));
+        TARN_SKIP_OR_FAIL(failure);
     QVERIFY(scratch.isValid());
     firmware = sshd.addFile(QStringLiteral("tarn_rxc_1.8.9.tbf"), 40000);
     sshd.addFile(QStringLiteral("notes.txt"), 100);

@@ -1,4 +1,5 @@
 // SftpWorker against a real OpenSSH server.
+#include "skiporfail.h"
 #include "sshdfixture.h"
 #include "workerharness.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 const int networkTimeout = 15000;
 
-const QString unknownText = QStringLiteral("The server is unknown.This new key will be written on "
-                                           "disk for further usage.");
 const QString changedText = QStringLiteral("Host key for server changed. For security reason, "
                                            "connection will be stopped.");
 const QString otherText = QStringLiteral("The host key for this server was not found but an other "
@@ -52,8 +51,8 @@ private slots:
     void malformedAddressIsIgnored_data();
     void malformedAddressIsIgnored();
     void wrongPasswordIsDenied();
-    void firstConnectionRecordsKey_data();
-    void firstConnectionRecordsKey();
+    void firstConnectionAsksThenRecordsKey_data();
+    void firstConnectionAsksThenRecordsKey();
     void changedHostKeyIsRefused_data();
     void changedHostKeyIsRefused();
     void listingKeepsParentAndDropsHidden();
@@ -82,7 +81,7 @@ void TestSftpWorker::initTestCase()
 {
     const QString failure = sshd.start();
     if (!failure.isEmpty())
-        QSKIP(qPrintable(failure));
+        TARN_SKIP_OR_FAIL(failure);
     QVERIFY(scratch.isValid());
     firmware = sshd.addFile(QStringLiteral("tarn_rxc_1.8.9.tbf"), 40000);
     sshd.addFile(QStringLiteral("settings.tlsf"), 9);
@@ -130,10 +129,11 @@ void TestSftpWorker::loginWithoutPort()
     SshdFixture defaultPort(22);
     const QString failure = defaultPort.start();
     if (!failure.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("no test server on the default port: ") + failure));
+        TARN_SKIP_OR_FAIL(QStringLiteral("no test server on the default port: ") + failure);
     defaultPort.addFile(QStringLiteral("on22.tbf"), 10);
 
     WorkerHarness harness;
+    harness.hostKeyAnswer = HostKeyDecision::Once;
     const QString login = defaultPort.user() + QStringLiteral("@127.0.0.1");
     harness.login(login, defaultPort.password(), scratch.filePath(QStringLiteral("hosts22")));
     QTRY_VERIFY_WITH_TIMEOUT(!harness.lists.isEmpty() || harness.denied, networkTimeout);
@@ -174,7 +174,7 @@ void TestSftpWorker::wrongPasswordIsDenied()
     QVERIFY(harness.errors.isEmpty());
 }
 
-void TestSftpWorker::firstConnectionRecordsKey_data()
+void TestSftpWorker::firstConnectionAsksThenRecordsKey_data()
 {
     // libssh reports a missing known-hosts file as an unknown server as well.
     QTest::addColumn<QString>("fileName");
@@ -184,7 +184,7 @@ void TestSftpWorker::firstConnectionRecordsKey_data()
     QTest::newRow("empty known-hosts file") << QStringLiteral("known_hosts") << true;
 }
 
-void TestSftpWorker::firstConnectionRecordsKey()
+void TestSftpWorker::firstConnectionAsksThenRecordsKey()
 {
     QFETCH(QString, fileName);
     QFETCH(bool, fileExists);
@@ -198,15 +198,31 @@ void TestSftpWorker::firstConnectionRecordsKey()
     {
         WorkerHarness first;
         first.login(sshd.login(), sshd.password(), path);
-        QTRY_VERIFY_WITH_TIMEOUT(!first.lists.isEmpty() || first.denied, networkTimeout);
-        QCOMPARE(first.errors, QStringList{unknownText});
+        QTRY_COMPARE_WITH_TIMEOUT(first.hostKeys.size(), 1, networkTimeout);
+        // The login waits for the answer: nothing listed, nothing reported yet.
+        QTest::qWait(200);
+        QVERIFY(first.lists.isEmpty());
+        QVERIFY(first.outcomes.isEmpty());
+        const HostKeyInfo key = first.hostKeys.first();
+        QCOMPARE(key.host, QStringLiteral("127.0.0.1"));
+        QCOMPARE(key.port, sshd.port());
+        QCOMPARE(key.keyType, QStringLiteral("ssh-ed25519"));
+        QCOMPARE(key.fingerprint, sshd.hostKeyFingerprint());
+        QVERIFY(!QFile::exists(path) || readFile(path).isEmpty());
+
+        first.answer(1, HostKeyDecision::Remember);
+        QTRY_VERIFY_WITH_TIMEOUT(!first.outcomes.isEmpty(), networkTimeout);
+        QCOMPARE(first.lastFailure(), SftpFailure::None);
+        QVERIFY(first.errors.isEmpty());
         QCOMPARE(first.lastNames(), startNames);
     }
     QVERIFY(readFile(path).contains(sshd.hostKey().section(QLatin1Char(' '), 1).toLatin1()));
 
     WorkerHarness second;
     second.login(sshd.login(), sshd.password(), path);
-    QTRY_VERIFY_WITH_TIMEOUT(!second.lists.isEmpty() || second.denied, networkTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!second.outcomes.isEmpty(), networkTimeout);
+    QCOMPARE(second.lastFailure(), SftpFailure::None);
+    QVERIFY(second.hostKeys.isEmpty());
     QVERIFY(second.errors.isEmpty());
 }
 
@@ -235,9 +251,14 @@ void TestSftpWorker::changedHostKeyIsRefused()
 
     WorkerHarness harness;
     harness.login(sshd.login(), sshd.password(), path);
-    QTRY_COMPARE_WITH_TIMEOUT(harness.denied, 1, networkTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!harness.outcomes.isEmpty(), networkTimeout);
     harness.settle();
+    QCOMPARE(harness.lastFailure(), SftpFailure::HostKeyChanged);
+    // Refused with its own message, not as a wrong password, and not put to the user as a
+    // question.
     QCOMPARE(harness.errors, QStringList{expectedError});
+    QCOMPARE(harness.denied, 0);
+    QVERIFY(harness.hostKeys.isEmpty());
     QVERIFY(harness.connections.isEmpty());
     QVERIFY(harness.lists.isEmpty());
     QCOMPARE(readFile(path), entry);
