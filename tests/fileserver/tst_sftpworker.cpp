@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 const int networkTimeout = 15000;
@@ -65,6 +68,7 @@ private slots:
     void missingRemoteFileIsReported();
     void unwritableDestinationFails();
     void closeAndReopenLogsInAnew();
+    void fixtureUserLivesForOneRun();
 
 private:
     // Logs in with a known-hosts file that already trusts the server.
@@ -448,6 +452,34 @@ void TestSftpWorker::closeAndReopenLogsInAnew()
     QCOMPARE(harness.connections, QStringList{sshd.login()});
     QCOMPARE(harness.lastNames(), startNames);
     QVERIFY(harness.worker->isRunning());
+}
+
+void TestSftpWorker::fixtureUserLivesForOneRun()
+{
+    // A user left by a run that was killed outright: its process is gone.
+    const QString stale = QStringLiteral("tarnsftp-stale%1").arg(getpid() % 100000);
+    QCOMPARE(QProcess::execute(QStringLiteral("useradd"),
+                               {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                QStringLiteral("--comment"),
+                                QStringLiteral("tarn sftp fixture pid 999999999"), stale}),
+             0);
+    QVERIFY(getpwnam(qPrintable(stale)));
+
+    SshdFixture fixture;
+    const QString failure = fixture.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(!getpwnam(qPrintable(stale)), "a stale fixture user is removed at the next start");
+    const QString user = fixture.user();
+    QVERIFY2(user != sshd.user(), "every run has a user of its own");
+    QVERIFY(getpwnam(qPrintable(user)));
+
+    WorkerHarness harness;
+    harness.hostKeyAnswer = HostKeyDecision::Once;
+    harness.login(fixture.login(), fixture.password(), scratch.filePath(QStringLiteral("hosts_f")));
+    QTRY_VERIFY_WITH_TIMEOUT(!harness.outcomes.isEmpty(), networkTimeout);
+    QCOMPARE(harness.lastFailure(), SftpFailure::None);
+    fixture.stop();
+    QVERIFY2(!getpwnam(qPrintable(user)), "the fixture's user goes with its server");
 }
 
 QTEST_GUILESS_MAIN(TestSftpWorker)
