@@ -4,18 +4,19 @@
 #include "filebrowserproxymodel.h"
 #include "fileservercredentials.h"
 #include "fileserverlog.h"
-#include "passwordkeyring.h"
+#include "loginaddress.h"
 #include "remotefilekind.h"
+#include "servertext.h"
 #include "sftpfilesmodel.h"
 #include "sftploginform.h"
 #include "sftpworker.h"
+#include "storedpasswords.h"
+#include "userprompts.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QErrorMessage>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -25,27 +26,26 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
 const QString keyringService = QStringLiteral("tarn-configurator-fileserver");
-
-QString askSaveFileName(QWidget* parent, const QString& caption, const QString& proposedPath)
-{
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath);
-}
+// How long closing the window or quitting may wait for the worker's thread.
+constexpr int threadEndMs = 2000;
 
 } // namespace
 
 SftpDialog::SftpDialog(QWidget* parent)
-    : QWidget(parent), worker(new SftpWorker), errorBox(new QErrorMessage(this)),
-      tableView(new QTableView(this)), filesModel(new SftpFilesModel(this)),
-      workerThread(new QThread), progressBar(new QProgressBar(this)),
-      statusBar(new QStatusBar(this)), downloadButton(new QPushButton(this)),
-      uploadButton(new QPushButton(this)), proxyModel(new FileBrowserProxyModel(this)),
+    : QWidget(parent), worker(new SftpWorker), tableView(new QTableView(this)),
+      filesModel(new SftpFilesModel(this)), workerThread(new QThread),
+      progressBar(new QProgressBar(this)), statusBar(new QStatusBar(this)),
+      downloadButton(new QPushButton(this)), uploadButton(new QPushButton(this)),
+      cancelButton(new QPushButton(this)), proxyModel(new FileBrowserProxyModel(this)),
       delegate(new DownloadButtonsDelegate(this)), loginForm(new SftpLoginForm(this)),
-      keyring(new PasswordKeyring(keyringService, this)), saveFileChooser(askSaveFileName)
+      passwords(new StoredPasswords(keyringService, this)), rowTimer(new QTimer(this))
 {
     workerThread->setObjectName(QStringLiteral("SftpWorker"));
     worker->moveToThread(workerThread);
@@ -54,6 +54,7 @@ SftpDialog::SftpDialog(QWidget* parent)
     tableView->setObjectName(QStringLiteral("filesTable"));
     downloadButton->setObjectName(QStringLiteral("downloadButton"));
     uploadButton->setObjectName(QStringLiteral("uploadButton"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     statusBar->setObjectName(QStringLiteral("statusBar"));
     progressBar->setObjectName(QStringLiteral("progressBar"));
     loginForm->setObjectName(QStringLiteral("loginForm"));
@@ -64,6 +65,7 @@ SftpDialog::SftpDialog(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(downloadButton);
     buttons->addWidget(uploadButton);
+    buttons->addWidget(cancelButton);
     layout->addLayout(buttons, 2, 0);
     layout->addWidget(statusBar, 3, 0);
 
@@ -91,6 +93,8 @@ SftpDialog::SftpDialog(QWidget* parent)
 
     downloadButton->setEnabled(false);
     uploadButton->setEnabled(false);
+    cancelButton->setEnabled(false);
+    rowTimer->setInterval(0);
     resize(700, 500);
 
     connect(tableView, &QTableView::doubleClicked, this, &SftpDialog::clickOnRow);
@@ -98,39 +102,53 @@ SftpDialog::SftpDialog(QWidget* parent)
     connect(this, &SftpDialog::openDir, worker, &SftpWorker::changeDir);
     connect(worker, &SftpWorker::filesListReceived, this, &SftpDialog::updateTable);
     connect(delegate, &DownloadButtonsDelegate::download, this, &SftpDialog::downloadFileRequest);
-    connect(worker, &SftpWorker::successConnection, this, &SftpDialog::onLoginSucceeded);
     connect(worker, &SftpWorker::sendStatus, statusBar,
             [this](const QString& text) { statusBar->showMessage(text); });
     connect(worker, &SftpWorker::sendProgress, progressBar, &QProgressBar::setValue);
-    connect(worker, &SftpWorker::accessDenied, this, &SftpDialog::onAccessDenied);
     connect(worker, &SftpWorker::fileDownloaded, this, &SftpDialog::tempFileDownloaded);
-    connect(this, &SftpDialog::startAuth, worker, &SftpWorker::slotAcceptUserLogin);
+    connect(worker, &SftpWorker::hostKeyUnknown, this, &SftpDialog::onHostKeyUnknown);
+    connect(worker, &SftpWorker::loginFinished, this, &SftpDialog::onLoginFinished);
+    connect(worker, &SftpWorker::sessionLost, this, &SftpDialog::onSessionLost);
+    connect(worker, &SftpWorker::busyChanged, this, &SftpDialog::onBusyChanged);
     connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SftpDialog::onTableSelectionChanged);
     connect(downloadButton, &QPushButton::clicked, this, &SftpDialog::downloadSelected);
     connect(uploadButton, &QPushButton::clicked, this, &SftpDialog::uploadSelected);
+    connect(cancelButton, &QPushButton::clicked, this, &SftpDialog::cancelOperation);
     connect(loginForm, &SftpLoginForm::connectRequested, this, &SftpDialog::connectWithForm);
-    connect(keyring, &PasswordKeyring::lookupFinished, this, &SftpDialog::onKeyringLookup);
+    connect(loginForm, &SftpLoginForm::loginEdited, this, &SftpDialog::onLoginEdited);
+    connect(loginForm, &SftpLoginForm::loginEditingFinished, this,
+            &SftpDialog::onLoginEditingFinished);
+    connect(passwords, &StoredPasswords::lookupFinished, this, &SftpDialog::onPasswordFound);
+    connect(rowTimer, &QTimer::timeout, this, &SftpDialog::addRowBatch);
 
     translate();
 }
 
 SftpDialog::~SftpDialog()
 {
+    // The worker cuts its connection at once, whatever the server does, so its thread ends at
+    // once; should it not, it is left to end alone rather than hold the program up.
     worker->closeSession();
     workerThread->quit();
-    workerThread->wait();
-    // The thread has ended, so the worker releases its sessions here.
-    delete worker;
-    delete workerThread;
-    deleteTempFile();
+    if (workerThread->wait(threadEndMs)) {
+        delete worker;
+        delete workerThread;
+    } else {
+        qCWarning(lcFileServer) << "file-server thread did not end in time; left to end alone";
+        worker->disconnect(this);
+        connect(workerThread, &QThread::finished, worker, &QObject::deleteLater);
+        connect(workerThread, &QThread::finished, workerThread, &QObject::deleteLater);
+    }
 }
 
 void SftpDialog::setLogin(const QString& newLogin)
 {
     login = newLogin;
+    password.clear();
     loginForm->setLogin(newLogin);
-    lookUpStoredPassword();
+    loginForm->setPassword(QString());
+    lookUpPassword();
 }
 
 void SftpDialog::setPassword(const QString& newPassword)
@@ -141,8 +159,9 @@ void SftpDialog::setPassword(const QString& newPassword)
 
 void SftpDialog::setCredentials(const FileServerCredentials& credentials)
 {
-    setPassword(credentials.password());
+    passwords->setConfigured(credentials.login(), credentials.password());
     setLogin(credentials.login());
+    setPassword(credentials.password());
 }
 
 void SftpDialog::setKnownHostsFile(const QString& path)
@@ -151,31 +170,64 @@ void SftpDialog::setKnownHostsFile(const QString& path)
                               Q_ARG(QString, path));
 }
 
-void SftpDialog::setSaveFileChooser(SaveFileChooser chooser)
+void SftpDialog::setLimits(const SftpLimits& limits)
 {
-    saveFileChooser = std::move(chooser);
+    QMetaObject::invokeMethod(worker, "setLimits", Qt::QueuedConnection, Q_ARG(SftpLimits, limits));
+}
+
+QString SftpDialog::hostKeyQuestion(const HostKeyInfo& key)
+{
+    return tr("The server %1, port %2, is not known yet.\n\n"
+              "Its %3 key has the fingerprint\n%4\n\n"
+              "Compare it with the fingerprint the server's administrator gave you and connect "
+              "only if they are the same. Nothing is sent to the server before you decide.")
+        .arg(ServerText::plain(key.host))
+        .arg(key.port)
+        .arg(ServerText::plain(key.keyType), ServerText::plain(key.fingerprint));
 }
 
 void SftpDialog::autorization()
 {
     qCDebug(lcFileServer) << "autorization";
     emit startAuth(login, password);
+    startAttempt();
+}
+
+void SftpDialog::startAttempt()
+{
+    attempt = Attempt{nextAttemptId++, login, password, rememberPassword};
+    QMetaObject::invokeMethod(worker, "login", Qt::QueuedConnection, Q_ARG(int, attempt.id),
+                              Q_ARG(QString, attempt.login), Q_ARG(QString, attempt.password));
 }
 
 void SftpDialog::printError(const QString& text)
 {
     qCWarning(lcFileServer).noquote() << text;
-    errorBox->showMessage(text);
+    userPrompts().showNonModalMessage(this, QMessageBox::Critical, tr("Error"), text);
 }
 
 void SftpDialog::updateTable(const QList<FtpFile>& files)
 {
-    filesModel->setFiles(files);
+    filesModel->clearFiles();
+    rowsToAdd = files;
+    addRowBatch();
+}
+
+void SftpDialog::addRowBatch()
+{
+    const int count = std::min<int>(rowsPerBatch, rowsToAdd.size());
+    filesModel->appendFiles(rowsToAdd.mid(0, count));
+    rowsToAdd.erase(rowsToAdd.begin(), rowsToAdd.begin() + count);
+    if (rowsToAdd.isEmpty())
+        rowTimer->stop();
+    else if (!rowTimer->isActive())
+        rowTimer->start();
 }
 
 void SftpDialog::downloadFileRequest(const QString& file)
 {
-    const QString path = saveFileChooser(this, tr("Save file"), QLatin1Char('/') + file);
+    const QString path =
+        userPrompts().saveFileName(this, tr("Save file"), QLatin1Char('/') + file, QString());
     if (path.isEmpty())
         return;
     savePath = path;
@@ -209,7 +261,7 @@ void SftpDialog::clickOnRow(const QModelIndex& index)
 void SftpDialog::tempFileDownloaded(bool temp, bool complete)
 {
     if (!complete)
-        statusBar->showMessage(tr("Download failed"));
+        statusBar->showMessage(stopping ? tr("Download cancelled") : tr("Download failed"));
     if (!temp) {
         qCDebug(lcFileServer) << savePath << (complete ? "downloaded" : "not downloaded");
         return;
@@ -228,7 +280,7 @@ void SftpDialog::tempFileDownloaded(bool temp, bool complete)
     switch (RemoteFileKind::of(tempFile).upload) {
     case RemoteFileKind::Firmware:
         // The firmware upload reads the file only once the device is back in its bootloader.
-        tempFileHandedOver = true;
+        handedOver.append(tempFile);
         emit needUploadFirmware(tempFile);
         break;
     case RemoteFileKind::Settings:
@@ -243,16 +295,29 @@ void SftpDialog::tempFileDownloaded(bool temp, bool complete)
 
 void SftpDialog::deleteTempFile()
 {
-    if (!tempFile.isEmpty())
+    if (!tempFile.isEmpty()) {
         QFile::remove(tempFile);
+        handedOver.removeAll(tempFile);
+    }
     tempFile.clear();
-    tempFileHandedOver = false;
+}
+
+void SftpDialog::releaseTempFile(const QString& path)
+{
+    if (!handedOver.contains(path))
+        return;
+    qCDebug(lcFileServer) << "temp file released" << path;
+    handedOver.removeAll(path);
+    QFile::remove(path);
+    if (path == tempFile)
+        tempFile.clear();
 }
 
 void SftpDialog::translate()
 {
     setWindowTitle(tr("Available files"));
     downloadButton->setText(tr("Download file"));
+    cancelButton->setText(tr("Cancel"));
     uploadText = tr("Upload file to device");
     uploadButton->setText(uploadText);
     loginForm->translate();
@@ -263,10 +328,10 @@ void SftpDialog::translate()
 void SftpDialog::closeEvent(QCloseEvent* event)
 {
     worker->closeSession();
-    filesModel->clearFiles();
-    loginWaitsForKeyring = false;
-    // A download in flight removes its own file when it stops.
-    if (!tempFileHandedOver && !tempDownloadPending)
+    forgetSession();
+    // A download in flight removes its own file when it stops; a handed-over one stays until
+    // the device flow lets it go.
+    if (!tempDownloadPending && !handedOver.contains(tempFile))
         deleteTempFile();
     QWidget::closeEvent(event);
 }
@@ -286,7 +351,7 @@ void SftpDialog::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     autoRetries = 0;
-    requestLogin();
+    requestLogin(false);
 }
 
 bool SftpDialog::eventFilter(QObject* watched, QEvent* event)
@@ -325,78 +390,202 @@ void SftpDialog::uploadSelected()
     if (kind.upload == RemoteFileKind::NoUpload)
         return;
 
-    deleteTempFile();
+    const QString file = newTempFile(QLatin1String(kind.extension));
+    if (file.isEmpty()) {
+        printError(tr("Cannot create a temporary folder for the download."));
+        return;
+    }
+    // An earlier file the device flow still reads stays; only an unused one goes.
+    if (!handedOver.contains(tempFile))
+        deleteTempFile();
+    tempFile = file;
+    tempDownloadPending = true;
+    QMetaObject::invokeMethod(worker, "downloadFile", Qt::QueuedConnection, Q_ARG(QString, name),
+                              Q_ARG(QString, tempFile), Q_ARG(bool, true));
+}
+
+QString SftpDialog::newTempFile(const QString& extension)
+{
     if (!tempDir)
         tempDir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
                                                   QStringLiteral("/tarn-fileserver-XXXXXX"));
     if (!tempDir->isValid()) {
         qCWarning(lcFileServer) << "Cannot create a temporary folder:" << tempDir->errorString();
         tempDir.reset();
-        printError(tr("Cannot create a temporary folder for the download."));
-        return;
+        return QString();
     }
-    // The remote name only picks the extension, from a fixed list; it never becomes a path.
-    tempFile = tempDir->filePath(QStringLiteral("upload.") + QLatin1String(kind.extension));
-    tempDownloadPending = true;
-    QMetaObject::invokeMethod(worker, "downloadFile", Qt::QueuedConnection, Q_ARG(QString, name),
-                              Q_ARG(QString, tempFile), Q_ARG(bool, true));
+    // Each upload has a file of its own. The remote name only picks the extension, from a fixed
+    // list; it never becomes a path.
+    QTemporaryFile file(tempDir->filePath(QStringLiteral("upload-XXXXXX.") + extension));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        qCWarning(lcFileServer) << "Cannot create a temporary file:" << file.errorString();
+        return QString();
+    }
+    return file.fileName();
 }
 
-void SftpDialog::onAccessDenied()
+void SftpDialog::cancelOperation()
 {
-    if (!isVisible())
-        return;
-    if (autoRetries < maxAutoRetries) {
-        ++autoRetries;
-        autorization();
-        return;
-    }
-    statusBar->showMessage(
-        tr("Login failed. Check the login and password, then press \"Connect\"."));
-}
-
-void SftpDialog::onLoginSucceeded(const QString& addr)
-{
-    autoRetries = 0;
-    if (keepPasswordOnSuccess && addr == login) {
-        keepPasswordOnSuccess = false;
-        keyring->store(login, password);
-    }
+    stopping = true;
+    statusBar->showMessage(tr("Stopping..."));
+    worker->cancelOperation();
 }
 
 void SftpDialog::connectWithForm()
 {
-    const QString formLogin = loginForm->login();
-    if (formLogin.count(QLatin1Char('@')) != 1) {
-        statusBar->showMessage(tr("The login must look like user@host:port."));
-        return;
-    }
-    const bool loginChanged = formLogin != login;
-    login = formLogin;
-    password = loginForm->password();
-    // A typed password is kept once it has logged in, so that a mistyped one is not.
-    keepPasswordOnSuccess = loginForm->passwordTyped();
-    if (keepPasswordOnSuccess)
-        loginForm->setPassword(password);
-    else if (loginChanged)
-        lookUpStoredPassword();
+    // A request still running ends first; the new login follows it.
+    if (cancelButton->isEnabled())
+        worker->cancelOperation();
     autoRetries = 0;
-    requestLogin();
+    requestLogin(true);
 }
 
-void SftpDialog::onKeyringLookup(const QString& account, const QString& storedPassword, bool found)
+void SftpDialog::requestLogin(bool askedByUser)
 {
-    if (account != login)
+    const QString formLogin = loginForm->login();
+    if (!LoginAddress::parse(formLogin).valid) {
+        qCDebug(lcFileServer) << "wrong address input!" << formLogin;
+        if (askedByUser)
+            statusBar->showMessage(tr("The login must look like user@host:port."));
         return;
-    keyringLookupPending = false;
-    if (found && !loginForm->passwordTyped()) {
-        password = storedPassword;
-        loginForm->setPassword(storedPassword);
     }
-    if (loginWaitsForKeyring) {
-        loginWaitsForKeyring = false;
+    login = formLogin;
+    password = loginForm->password();
+    rememberPassword = loginForm->passwordTyped();
+    // Without a password, one stored for this login is looked for first.
+    if (password.isEmpty()) {
+        loginWaitsForLookup = true;
+        if (lookupLogin != login)
+            lookUpPassword();
+        return;
+    }
+    autorization();
+}
+
+void SftpDialog::onLoginEdited()
+{
+    // The form cleared the password; answers for the previous login no longer apply.
+    lookupLogin.clear();
+    loginWaitsForLookup = false;
+}
+
+void SftpDialog::onLoginEditingFinished()
+{
+    const QString formLogin = loginForm->login();
+    if (loginForm->password().isEmpty() && formLogin != lookupLogin &&
+        LoginAddress::parse(formLogin).valid) {
+        login = formLogin;
+        lookUpPassword();
+    }
+}
+
+void SftpDialog::lookUpPassword()
+{
+    lookupLogin = login;
+    passwords->lookup(login);
+}
+
+void SftpDialog::onPasswordFound(const QString& account, const QString& storedPassword, bool found)
+{
+    if (account != lookupLogin)
+        return;
+    lookupLogin.clear();
+    // Only into an empty field, and only for the login it belongs to.
+    if (found && account == loginForm->login() && loginForm->password().isEmpty())
+        loginForm->setPassword(storedPassword);
+    if (!loginWaitsForLookup)
+        return;
+    loginWaitsForLookup = false;
+    if (loginForm->password().isEmpty()) {
+        statusBar->showMessage(tr("Enter the password for %1.").arg(account));
+        loginForm->focusPassword();
+        return;
+    }
+    requestLogin(true);
+}
+
+void SftpDialog::onHostKeyUnknown(int attemptId, const HostKeyInfo& key)
+{
+    HostKeyDecision decision = HostKeyDecision::Cancel;
+    if (attemptId == attempt.id && isVisible()) {
+        const int choice = userPrompts().choose(
+            this, QMessageBox::Warning, tr("Unknown server"), hostKeyQuestion(key),
+            {tr("Connect and remember"), tr("Connect once"), tr("Cancel")}, CancelHostButton,
+            CancelHostButton);
+        // The window may have been closed while the question was open.
+        if (attemptId == attempt.id && choice == RememberButton)
+            decision = HostKeyDecision::Remember;
+        else if (attemptId == attempt.id && choice == OnceButton)
+            decision = HostKeyDecision::Once;
+    }
+    QMetaObject::invokeMethod(worker, "answerHostKey", Qt::QueuedConnection, Q_ARG(int, attemptId),
+                              Q_ARG(HostKeyDecision, decision));
+}
+
+void SftpDialog::onLoginFinished(int attemptId, SftpFailure failure, const QString& message)
+{
+    if (attemptId != attempt.id)
+        return;
+    const Attempt finished = attempt;
+    attempt = Attempt();
+    switch (failure) {
+    case SftpFailure::None:
+        autoRetries = 0;
+        // The password of this attempt, not whatever the field holds by now.
+        if (finished.remember)
+            passwords->store(finished.login, finished.password);
+        return;
+    case SftpFailure::Stopped:
+        if (stopping)
+            statusBar->showMessage(tr("Stopped."));
+        return;
+    case SftpFailure::AccessDenied:
+        loginForm->focusPassword();
+        return;
+    default:
+        break;
+    }
+    // A dropped connection or a time-out may pass; nothing else is tried again by itself.
+    if (isTransient(failure) && autoRetries < maxAutoRetries && isVisible()) {
+        ++autoRetries;
+        statusBar->showMessage(
+            message + QLatin1Char(' ') +
+            tr("Trying again (%1 of %2)...").arg(autoRetries).arg(maxAutoRetries));
+        login = finished.login;
+        password = finished.password;
+        rememberPassword = finished.remember;
         autorization();
     }
+}
+
+void SftpDialog::onSessionLost(SftpFailure failure, const QString& message)
+{
+    rowTimer->stop();
+    rowsToAdd.clear();
+    filesModel->clearFiles();
+    downloadButton->setEnabled(false);
+    uploadButton->setEnabled(false);
+    if (failure != SftpFailure::Stopped && isVisible())
+        printError(message);
+}
+
+void SftpDialog::onBusyChanged(bool busy)
+{
+    cancelButton->setEnabled(busy);
+    if (!busy)
+        stopping = false;
+}
+
+void SftpDialog::forgetSession()
+{
+    attempt = Attempt();
+    autoRetries = 0;
+    loginWaitsForLookup = false;
+    stopping = false;
+    rowTimer->stop();
+    rowsToAdd.clear();
+    filesModel->clearFiles();
 }
 
 void SftpDialog::fitColumns()
@@ -417,18 +606,4 @@ QModelIndex SftpDialog::selectedRow() const
 {
     const QModelIndexList rows = tableView->selectionModel()->selectedRows();
     return rows.isEmpty() ? QModelIndex() : rows.first();
-}
-
-void SftpDialog::lookUpStoredPassword()
-{
-    keyringLookupPending = true;
-    keyring->lookup(login);
-}
-
-void SftpDialog::requestLogin()
-{
-    if (keyringLookupPending)
-        loginWaitsForKeyring = true;
-    else
-        autorization();
 }

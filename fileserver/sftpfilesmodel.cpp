@@ -1,6 +1,7 @@
 #include "sftpfilesmodel.h"
 
 #include "fileserverlog.h"
+#include "servertext.h"
 
 #include <iterator>
 
@@ -66,8 +67,7 @@ QVariant SftpFilesModel::data(const QModelIndex& index, int role) const
         case NameRole:
             return file.name;
         case TypeRole:
-            return file.name == QLatin1String("..") ? int(FtpFile::ParentDirectory)
-                                                    : int(file.type);
+            return typeOf(file);
         case SortRole:
             if (index.column() == SizeColumn)
                 return QVariant::fromValue<quint64>(file.size);
@@ -94,6 +94,20 @@ void SftpFilesModel::setFiles(const QList<FtpFile>& list)
     endResetModel();
 }
 
+void SftpFilesModel::appendFiles(const QList<FtpFile>& batch)
+{
+    if (batch.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), files.size(), files.size() + batch.size() - 1);
+    files.append(batch);
+    endInsertRows();
+}
+
+int SftpFilesModel::typeOf(const FtpFile& file)
+{
+    return file.name == QLatin1String("..") ? int(FtpFile::ParentDirectory) : int(file.type);
+}
+
 void SftpFilesModel::clearFiles()
 {
     beginResetModel();
@@ -116,7 +130,9 @@ QVariant SftpFilesModel::displayData(const FtpFile& file, int column) const
 {
     switch (column) {
     case NameColumn:
-        return file.name;
+        // Shown, never used as a path: control characters and direction marks from the server
+        // are replaced.
+        return ServerText::plain(file.name);
     case SizeColumn:
         return file.type == FtpFile::Regular ? formatSize(file.size) : QVariant();
     case ModifiedColumn:

@@ -20,7 +20,7 @@ public:
     };
     enum Role
     {
-        NameRole = Qt::UserRole,
+        NameRole = Qt::UserRole,     // the name as the server sent it
         TypeRole = Qt::UserRole + 1, // FtpFile::ParentDirectory for ".."
         SortRole = Qt::UserRole + 2,
     };
@@ -36,7 +36,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setFiles(const QList<FtpFile>& list);
+    // Adds rows at the end, so that a long listing can arrive in pieces.
+    void appendFiles(const QList<FtpFile>& batch);
     void clearFiles();
+
+    // The entry of a row, for code that must not go through QVariant (sorting 50 000 rows).
+    const FtpFile& fileAt(int row) const { return files.at(row); }
+    // The TypeRole value of an entry: its SFTP type, FtpFile::ParentDirectory for "..".
+    static int typeOf(const FtpFile& file);
 
     // "1.50 KB": two decimals and the largest unit that keeps the value below 1024.
     static QString formatSize(quint64 bytes);

@@ -26,6 +26,11 @@ SftpLoginForm::SftpLoginForm(QWidget* parent)
     layout->addWidget(connectButton);
 
     connect(passwordEdit, &QLineEdit::textEdited, this, [this] { typed = true; });
+    connect(loginEdit, &QLineEdit::textEdited, this, [this] {
+        setPassword(QString());
+        emit loginEdited();
+    });
+    connect(loginEdit, &QLineEdit::editingFinished, this, &SftpLoginForm::loginEditingFinished);
     connect(connectButton, &QPushButton::clicked, this, &SftpLoginForm::connectRequested);
     connect(loginEdit, &QLineEdit::returnPressed, this, &SftpLoginForm::connectRequested);
     connect(passwordEdit, &QLineEdit::returnPressed, this, &SftpLoginForm::connectRequested);
@@ -51,6 +56,12 @@ void SftpLoginForm::setPassword(const QString& password)
 {
     passwordEdit->setText(password);
     typed = false;
+}
+
+void SftpLoginForm::focusPassword()
+{
+    passwordEdit->setFocus();
+    passwordEdit->selectAll();
 }
 
 void SftpLoginForm::translate()

@@ -6,7 +6,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Login and password fields with a "Connect" button, so that a user can reach another server.
+// Login and password fields with a "Connect" button, so that a user can reach another server. The
+// password shown always belongs to the login shown: editing the login clears it, and only a
+// password found for the new login may fill it again.
 class SftpLoginForm : public QWidget
 {
     Q_OBJECT
@@ -24,8 +26,14 @@ public:
 
     void translate();
 
+    void focusPassword();
+
 signals:
     void connectRequested();
+    // The user changed the login text (the password is already cleared).
+    void loginEdited();
+    // The user left the login field or pressed Return in it.
+    void loginEditingFinished();
 
 private:
     QLabel* loginLabel;

@@ -9,6 +9,8 @@
 
 #include <QSaveFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -27,6 +29,19 @@ int progressPercent(quint64 done, quint64 size)
 }
 
 } // namespace
+
+// Tells the window that a request is being worked on, for as long as it lives.
+class SftpWorker::BusyScope
+{
+public:
+    explicit BusyScope(SftpWorker& worker) : worker(worker) { emit worker.busyChanged(true); }
+    ~BusyScope() { emit worker.busyChanged(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    SftpWorker& worker;
+};
 
 // A login that waits for the user's answer about the server's key.
 struct SftpWorker::PendingLogin
@@ -80,6 +95,7 @@ void SftpWorker::slotAcceptUserLogin(const QString& addr, const QString& pass)
 
 void SftpWorker::login(int attempt, const QString& addr, const QString& pass)
 {
+    const BusyScope busy(*this);
     emit sendProgress(0);
     qCDebug(lcFileServer) << "login start";
     const LoginAddress address = LoginAddress::parse(addr);
@@ -105,6 +121,8 @@ void SftpWorker::login(int attempt, const QString& addr, const QString& pass)
         failLogin(attempt, connector.failure());
         return;
     }
+    if (stopRequested(attempt, socket))
+        return;
     connection = std::make_unique<SftpConnection>(*guard);
     const SftpFailure handshake =
         connection->handshake(socket, address, knownHostsFile, sshVerbosity);
@@ -112,6 +130,8 @@ void SftpWorker::login(int attempt, const QString& addr, const QString& pass)
         failLogin(attempt, handshake, connection->errorText());
         return;
     }
+    if (stopRequested(attempt))
+        return;
 
     HostKeyInfo key;
     key.host = QString::fromUtf8(address.host);
@@ -144,6 +164,7 @@ void SftpWorker::login(int attempt, const QString& addr, const QString& pass)
 
 void SftpWorker::answerHostKey(int attempt, HostKeyDecision decision)
 {
+    const BusyScope busy(*this);
     if (!pending || pending->attempt != attempt) {
         qCDebug(lcFileServer) << "host key answer for a login no longer waiting" << attempt;
         return;
@@ -164,6 +185,8 @@ void SftpWorker::answerHostKey(int attempt, HostKeyDecision decision)
 
 void SftpWorker::continueLogin(int attempt, const QString& addr, const QString& password)
 {
+    if (stopRequested(attempt))
+        return;
     emit sendStatus(tr("Authorization with password..."));
     const SftpFailure auth = connection->authenticate(password);
     if (auth == SftpFailure::ProtocolError)
@@ -180,6 +203,8 @@ void SftpWorker::continueLogin(int attempt, const QString& addr, const QString& 
         std::fflush(stdout);
     }
 
+    if (stopRequested(attempt))
+        return;
     const SftpFailure sftp = connection->startSftp();
     if (sftp != SftpFailure::None) {
         failLogin(attempt, sftp, connection->errorText());
@@ -194,6 +219,16 @@ void SftpWorker::continueLogin(int attempt, const QString& addr, const QString& 
     }
     emit successConnection(addr);
     emit loginFinished(attempt, SftpFailure::None, QString());
+}
+
+bool SftpWorker::stopRequested(int attempt, int unusedSocket)
+{
+    if (!guard->cancelRequested())
+        return false;
+    if (unusedSocket >= 0)
+        ::close(unusedSocket);
+    failLogin(attempt, SftpFailure::Stopped);
+    return true;
 }
 
 void SftpWorker::failLogin(int attempt, SftpFailure failure, const QString& detail)
@@ -250,6 +285,7 @@ QString SftpWorker::failureText(SftpFailure failure, const QString& detail) cons
 
 void SftpWorker::changeDir(const QString& path)
 {
+    const BusyScope busy(*this);
     if (!connection || !connection->hasSftp()) {
         qCWarning(lcFileServer) << "No SFTP session to list" << path;
         return;
@@ -321,6 +357,7 @@ SftpFailure SftpWorker::sftpListDir(const QString& dir)
 
 void SftpWorker::downloadFile(const QString& path, const QString& dest, bool temp)
 {
+    const BusyScope busy(*this);
     bool complete = false;
     if (connection && connection->hasSftp() && running && guard->beginOperation()) {
         const QString from = currentDir.isNull() ? path : RemotePath::join(currentDir, path);

@@ -58,8 +58,11 @@ signals:
     // The end of a login: `failure` None with the start directory listed, otherwise the reason
     // and its message for the user.
     void loginFinished(int attempt, SftpFailure failure, const QString& message);
-    // A session that was logged in has ended on its own (time-out, connection lost).
+    // A session that was logged in has ended on its own (time-out, connection lost) or was cut
+    // because a stopped step did not end in time.
     void sessionLost(SftpFailure failure, const QString& message);
+    // True while a request (login, listing, download) is being worked on.
+    void busyChanged(bool busy);
 
 public slots:
     void slotAcceptUserLogin(const QString& addr, const QString& pass);
@@ -73,9 +76,12 @@ public slots:
 
 private:
     struct PendingLogin;
+    class BusyScope;
 
     void continueLogin(int attempt, const QString& addr, const QString& password);
     void failLogin(int attempt, SftpFailure failure, const QString& detail = QString());
+    // Ends the login as stopped when the user asked for it (closing `unusedSocket` if given).
+    bool stopRequested(int attempt, int unusedSocket = -1);
     // Lists `dir`; returns why the session broke down, None while it is still usable (the
     // listing shown, refused by the server, or stopped by the user).
     SftpFailure sftpListDir(const QString& dir);

@@ -55,6 +55,9 @@ signals:
     void correctPin();
     // A reply took the request at the head of the queue out of it.
     void RequestAnswered();
+    // The firmware upload no longer needs this file: the update is done, or another file
+    // replaced it.
+    void FirmwareFileReleased(QString path);
 
 public slots:
     void LoadSettings();

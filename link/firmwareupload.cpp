@@ -39,12 +39,15 @@ int firmwarePercent(uint32_t done, uint32_t total)
 
 void DeviceExchanger::SetFirmwareFilename(QString filename)
 {
-    firmwareFile = FilePath(filename);
+    setFirmwarePath(FilePath(filename));
 }
 
 void DeviceExchanger::setFirmwarePath(const FilePath& path)
 {
+    const FilePath previous = firmwareFile;
     firmwareFile = path;
+    if (!previous.isEmpty() && previous.nativeName() != path.nativeName())
+        emit FirmwareFileReleased(previous.displayName());
 }
 
 void DeviceExchanger::awaitGreeting()
@@ -175,7 +178,7 @@ void DeviceExchanger::handleFirmwareState(const QByteArray& packet)
     case UpdateDone:
         firmwareTimer->stop();
         firmwareStep = FirmwareStep::None;
-        firmwareFile = FilePath();
+        setFirmwarePath(FilePath());
         Disconnect();
         emit FWUpdMessage(tr("Frimware uploading done, device disconnected"));
         emit FWUpdPercent(100);

@@ -2,11 +2,13 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
 // Every question, file-name request and message box of the window goes through this interface, so
-// tests can answer them without a person. The default implementation shows the real dialogs.
+// tests can answer them without a person. The default implementation shows the real dialogs. Box
+// texts are plain text, never markup: some of them quote a device or a server.
 class UserPrompts
 {
 public:
@@ -23,6 +25,11 @@ public:
                                             const QString& title, const QString& text,
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton defaultButton);
+    // Modal question with buttons of the caller's own, in the order given; returns the index of
+    // the button pressed, `escapeButton` when the box is closed otherwise.
+    virtual int choose(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                       const QString& text, const QStringList& buttons, int defaultButton,
+                       int escapeButton);
     // File dialogs; an empty string means cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter);

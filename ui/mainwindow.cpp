@@ -31,6 +31,7 @@
 #include "settingssaver.h"
 #include "settingstransfer.h"
 #include "sftpdialog.h"
+#include "sftpworker.h"
 #include "statepanel.h"
 #include "tarnresources.h"
 #include "ui_mainwindow.h"
@@ -42,6 +43,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -730,7 +733,9 @@ void MainWindow::on_UpdateFirmwareBtn_clicked()
 
 void MainWindow::uploadFirmwareFile(const QString& path)
 {
-    FirmwareUploadFlow(*exchanger, this).startWithFile(path);
+    // A file the upload did not take is of no further use to it.
+    if (!FirmwareUploadFlow(*exchanger, this).startWithFile(path) && fileServer)
+        fileServer->releaseTempFile(path);
 }
 
 // ------------------------------------------------------------------ settings file and JSON
@@ -777,12 +782,21 @@ void MainWindow::on_ftpButton_clicked()
     if (!fileServer) {
         fileServer = new SftpDialog(this);
         fileServer->setWindowFlag(Qt::Window);
-        fileServer->setCredentials(FileServerCredentials([this](const QString& key) {
+        const auto configured = [this](const QString& key) {
             QVariant value;
             return appSettings->getValue(key, value) ? value : QVariant();
-        }));
+        };
+        fileServer->setCredentials(FileServerCredentials(configured));
+        fileServer->setLimits(SftpLimits::fromConfig(configured));
+        // The program's own list of known servers, beside its configuration.
+        fileServer->setKnownHostsFile(
+            QFileInfo(configPath)
+                .absoluteDir()
+                .filePath(QLatin1String(SftpWorker::defaultKnownHostsFile)));
         connect(fileServer, &SftpDialog::needUploadFirmware, this, &MainWindow::uploadFirmwareFile);
         connect(fileServer, &SftpDialog::needUploadSettings, this, &MainWindow::loadSettingsFile);
+        connect(exchanger, &DeviceExchanger::FirmwareFileReleased, fileServer,
+                &SftpDialog::releaseTempFile);
     }
     fileServer->show();
     fileServer->raise();

@@ -3,23 +3,19 @@
 #include "sftpdialog.h"
 #include "skiporfail.h"
 #include "sshdfixture.h"
+#include "testprompts.h"
 
-#include <QErrorMessage>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextEdit>
 #include <QtTest>
 
 namespace {
 
 const int networkTimeout = 15000;
-const QString loginFailedText =
-    QStringLiteral("Login failed. Check the login and password, then press \"Connect\".");
-const QString unknownText = QStringLiteral("The server is unknown.This new key will be written on "
-                                           "disk for further usage.");
+const QString wrongLoginText = QStringLiteral("Wrong login or password, please try again");
 
 QByteArray readFile(const QString& path)
 {
@@ -35,17 +31,20 @@ class TestSftpDialog : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void loginListsStartDirectory();
-    void unknownServerIsReported();
-    void wrongPasswordRetriesAreBounded();
+    void unknownServerIsAsked();
+    void wrongPasswordIsNotRetried();
     void navigation();
     void downloadSavesChosenFile();
     void closeAndReopenLogsInAnew();
     void uploadFirmwareHandsOverTempFile();
+    void secondUploadKeepsFirstFile();
     void uploadSettingsIsReadThenRemoved();
 
 private:
+    ScopedTestPrompts prompts;
     std::unique_ptr<SftpDialog> dialogFor(const QString& password,
                                           const QString& knownHostsFile = QString());
     static QTableView* table(SftpDialog& dialog)
@@ -94,6 +93,12 @@ void TestSftpDialog::initTestCase()
         QStringLiteral("[127.0.0.1]:%1 %2\n").arg(sshd.port()).arg(sshd.hostKey()).toLatin1());
 }
 
+void TestSftpDialog::cleanup()
+{
+    prompts.verifyAllSeen();
+    prompts.reset();
+}
+
 std::unique_ptr<SftpDialog> TestSftpDialog::dialogFor(const QString& password,
                                                       const QString& knownHostsFile)
 {
@@ -136,33 +141,53 @@ void TestSftpDialog::loginListsStartDirectory()
     dialog->show();
     QTRY_COMPARE_WITH_TIMEOUT(rows(*dialog), startRows, networkTimeout);
     QCOMPARE(status(*dialog), QString());
-    QVERIFY(!dialog->findChild<QErrorMessage*>()->isVisible());
+    QVERIFY(prompts.messages().isEmpty());
 }
 
-void TestSftpDialog::unknownServerIsReported()
+void TestSftpDialog::unknownServerIsAsked()
 {
     QTemporaryDir dir;
-    auto dialog = dialogFor(sshd.password(), dir.filePath(QStringLiteral("known_hosts")));
+    const QString hosts = dir.filePath(QStringLiteral("known_hosts"));
+    auto dialog = dialogFor(sshd.password(), hosts);
+    prompts.choice = SftpDialog::RememberButton;
     dialog->show();
     QTRY_COMPARE_WITH_TIMEOUT(rows(*dialog), startRows, networkTimeout);
-    auto* box = dialog->findChild<QErrorMessage*>();
-    QVERIFY(box->isVisible());
-    QCOMPARE(box->findChild<QTextEdit*>()->toPlainText(), unknownText);
+    const QList<TestPrompts::Prompt> asked = prompts.ofKind(TestPrompts::Kind::Choice);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, QStringLiteral("Unknown server"));
+    QCOMPARE(asked.first().choices,
+             (QStringList{"Connect and remember", "Connect once", "Cancel"}));
+    QCOMPARE(asked.first().defaultChoice, int(SftpDialog::CancelHostButton));
+    QCOMPARE(asked.first().escapeChoice, int(SftpDialog::CancelHostButton));
+    QCOMPARE(asked.first().text,
+             QStringLiteral("The server 127.0.0.1, port %1, is not known yet.\n\n"
+                            "Its ssh-ed25519 key has the fingerprint\n%2\n\n"
+                            "Compare it with the fingerprint the server's administrator gave you "
+                            "and connect only if they are the same. Nothing is sent to the server "
+                            "before you decide.")
+                 .arg(sshd.port())
+                 .arg(sshd.hostKeyFingerprint()));
+    QVERIFY(readFile(hosts).contains(sshd.hostKey().section(QLatin1Char(' '), 1).toLatin1()));
+
+    // Remembered: the next login asks nothing.
+    dialog->close();
+    dialog->show();
+    QTRY_COMPARE_WITH_TIMEOUT(rows(*dialog), startRows, networkTimeout);
+    QVERIFY(prompts.ofKind(TestPrompts::Kind::Choice).size() == 1);
 }
 
-void TestSftpDialog::wrongPasswordRetriesAreBounded()
+void TestSftpDialog::wrongPasswordIsNotRetried()
 {
     const QString wrongPassword = QStringLiteral("wrong-Pa55word");
     LogCapture log;
     auto dialog = dialogFor(wrongPassword);
     QSignalSpy attempts(dialog.get(), &SftpDialog::startAuth);
     dialog->show();
-    QTRY_COMPARE_WITH_TIMEOUT(status(*dialog), loginFailedText, networkTimeout);
-    QCOMPARE(attempts.count(), 1 + SftpDialog::maxAutoRetries);
-    for (const QList<QVariant>& attempt : attempts)
-        QCOMPARE(attempt.at(1).toString(), wrongPassword);
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dialog), wrongLoginText, networkTimeout);
     QTest::qWait(300);
-    QCOMPARE(attempts.count(), 1 + SftpDialog::maxAutoRetries);
+    // One refused password is one try: no automatic repeats that would lock the account.
+    QCOMPARE(attempts.count(), 1);
+    QCOMPARE(attempts.first().at(1).toString(), wrongPassword);
     QVERIFY(rows(*dialog).isEmpty());
 
     // The user types the right password and connects; no keyring is there, which must not matter.
@@ -171,7 +196,7 @@ void TestSftpDialog::wrongPasswordRetriesAreBounded()
     QTest::keyClicks(passwordEdit, sshd.password());
     QTest::mouseClick(dialog->findChild<QPushButton*>("connectButton"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(rows(*dialog), startRows, networkTimeout);
-    QCOMPARE(attempts.count(), 2 + SftpDialog::maxAutoRetries);
+    QCOMPARE(attempts.count(), 2);
     QCOMPARE(attempts.last().at(1).toString(), sshd.password());
 
     const QStringList messages = log.lines();
@@ -209,8 +234,7 @@ void TestSftpDialog::downloadSavesChosenFile()
 {
     auto dialog = dialogFor(sshd.password());
     const QString target = scratch.filePath(QStringLiteral("saved.tbf"));
-    dialog->setSaveFileChooser(
-        [&target](QWidget*, const QString&, const QString&) { return target; });
+    prompts.fileName = target;
     dialog->show();
     QTRY_COMPARE_WITH_TIMEOUT(rows(*dialog), startRows, networkTimeout);
     selectName(*dialog, QStringLiteral("tarn_rxc_1.8.9.tbf"));
@@ -218,6 +242,7 @@ void TestSftpDialog::downloadSavesChosenFile()
     QTRY_COMPARE_WITH_TIMEOUT(readFile(target), firmware, networkTimeout);
     QTRY_COMPARE(dialog->findChild<QProgressBar*>("progressBar")->value(), 0);
     QCOMPARE(status(*dialog), QString());
+    QCOMPARE(prompts.fileDialogs().size(), 1);
 }
 
 void TestSftpDialog::closeAndReopenLogsInAnew()
@@ -251,7 +276,9 @@ void TestSftpDialog::uploadFirmwareHandsOverTempFile()
 
     const QString path = firmwareReady.first().first().toString();
     const QFileInfo info(path);
-    QCOMPARE(info.fileName(), QStringLiteral("upload.tbf"));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^upload-\\w+\\.tbf$")).match(info.fileName()).hasMatch(),
+        qPrintable(path));
     QVERIFY2(info.absolutePath().startsWith(QDir::tempPath() + QStringLiteral("/tarn-fileserver-")),
              qPrintable(path));
     QCOMPARE(readFile(path), firmware);
@@ -263,6 +290,35 @@ void TestSftpDialog::uploadFirmwareHandsOverTempFile()
     QVERIFY(!QFile::exists(path));
     dialog.reset();
     QVERIFY(!QFileInfo::exists(info.absolutePath()));
+}
+
+void TestSftpDialog::secondUploadKeepsFirstFile()
+{
+    auto dialog = dialogFor(sshd.password());
+    QSignalSpy firmwareReady(dialog.get(), &SftpDialog::needUploadFirmware);
+    dialog->show();
+    QTRY_COMPARE_WITH_TIMEOUT(rows(*dialog), startRows, networkTimeout);
+    selectName(*dialog, QStringLiteral("tarn_rxc_1.8.9.tbf"));
+    auto* upload = dialog->findChild<QPushButton*>("uploadButton");
+    QTest::mouseClick(upload, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(firmwareReady.count(), 1, networkTimeout);
+    QTest::mouseClick(upload, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(firmwareReady.count(), 2, networkTimeout);
+
+    // The device may still be about to read the first file: each upload has its own, and each
+    // stays until the device flow lets it go.
+    const QString first = firmwareReady.at(0).first().toString();
+    const QString second = firmwareReady.at(1).first().toString();
+    QVERIFY(first != second);
+    QCOMPARE(readFile(first), firmware);
+    QCOMPARE(readFile(second), firmware);
+    dialog->releaseTempFile(first);
+    QVERIFY(!QFile::exists(first));
+    QVERIFY(QFile::exists(second));
+    dialog->releaseTempFile(QStringLiteral("/etc/passwd"));
+    QVERIFY(QFile::exists(QStringLiteral("/etc/passwd")));
+    dialog->releaseTempFile(second);
+    QVERIFY(!QFile::exists(second));
 }
 
 void TestSftpDialog::uploadSettingsIsReadThenRemoved()
@@ -281,7 +337,8 @@ void TestSftpDialog::uploadSettingsIsReadThenRemoved()
     QCOMPARE(upload->text(), QStringLiteral("Upload file to device (settings)"));
     QTest::mouseClick(upload, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(received, settings, networkTimeout);
-    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("upload.tlsf"));
+    QVERIFY2(QFileInfo(path).fileName().startsWith(QLatin1String("upload-")), qPrintable(path));
+    QVERIFY(path.endsWith(QLatin1String(".tlsf")));
     QVERIFY(!QFile::exists(path));
 }
 

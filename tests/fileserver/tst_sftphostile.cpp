@@ -5,6 +5,7 @@
 #include "logcapture.h"
 #include "servertext.h"
 #include "sftpdialog.h"
+#include "testprompts.h"
 #include "workerharness.h"
 
 #include <QDirIterator>
@@ -607,8 +608,8 @@ void TestSftpHostile::nothingIsWrittenOutsideChosenFolder()
     dialog.setLogin(server.login());
     dialog.setPassword(server.password());
     const QString chosen = sandbox + QStringLiteral("/chosen/good.tbf");
-    dialog.setSaveFileChooser(
-        [&chosen](QWidget*, const QString&, const QString&) { return chosen; });
+    ScopedTestPrompts prompts;
+    prompts.fileName = chosen;
     QSignalSpy firmwareReady(&dialog, &SftpDialog::needUploadFirmware);
     dialog.show();
 

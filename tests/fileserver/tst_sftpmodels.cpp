@@ -8,9 +8,9 @@
 #include "sftpdialog.h"
 #include "sftpfilesmodel.h"
 #include "sftpworker.h"
+#include "testprompts.h"
 
 #include <QDir>
-#include <QErrorMessage>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -103,7 +103,10 @@ private slots:
     void loginFormRejectsMalformedLogin();
     void screenshot();
 
+    void cleanup();
+
 private:
+    ScopedTestPrompts prompts;
     // A window whose login is never attempted over the network ("offline" has no "@").
     std::unique_ptr<SftpDialog> offlineDialog();
     QTableView* table(SftpDialog& dialog) { return dialog.findChild<QTableView*>("filesTable"); }
@@ -450,6 +453,12 @@ void TestSftpModels::credentials()
     QCOMPARE(FileServerCredentials().password(), QStringLiteral("qlxmbrw"));
 }
 
+void TestSftpModels::cleanup()
+{
+    prompts.verifyAllSeen();
+    prompts.reset();
+}
+
 std::unique_ptr<SftpDialog> TestSftpModels::offlineDialog()
 {
     auto dialog = std::make_unique<SftpDialog>();
@@ -603,18 +612,19 @@ void TestSftpModels::saveDialogProposesRootPath()
     auto dialog = offlineDialog();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QStringList asked;
-    dialog->setSaveFileChooser([&asked](QWidget*, const QString& caption, const QString& path) {
-        asked << caption << path;
-        return QString();
-    });
+    prompts.fileName = QString();
     dialog->updateTable(sampleListing());
     selectName(*dialog, QStringLiteral("x.tbf"));
     QTest::keyClick(table(*dialog), Qt::Key_Return);
-    QCOMPARE(asked, (QStringList{"Save file", "/x.tbf"}));
-    asked.clear();
     QTest::mouseClick(dialog->findChild<QPushButton*>("downloadButton"), Qt::LeftButton);
-    QCOMPARE(asked, (QStringList{"Save file", "/x.tbf"}));
+    const QList<TestPrompts::Prompt> asked = prompts.fileDialogs();
+    QCOMPARE(asked.size(), 2);
+    for (const TestPrompts::Prompt& prompt : asked) {
+        QCOMPARE(prompt.kind, TestPrompts::Kind::SaveFile);
+        QCOMPARE(prompt.title, QStringLiteral("Save file"));
+        QCOMPARE(prompt.dir, QStringLiteral("/x.tbf"));
+        QCOMPARE(prompt.filter, QString());
+    }
 }
 
 void TestSftpModels::cancelledSaveSendsNothing()
@@ -624,19 +634,19 @@ void TestSftpModels::cancelledSaveSendsNothing()
     auto dialog = offlineDialog();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QString answer;
-    dialog->setSaveFileChooser(
-        [&answer](QWidget*, const QString&, const QString&) { return answer; });
     auto* status = dialog->findChild<QStatusBar*>("statusBar");
 
+    prompts.fileName = QString();
     dialog->downloadFileRequest(QStringLiteral("x.tbf"));
     QTest::qWait(100);
     QCOMPARE(status->currentMessage(), QString());
 
-    answer = QDir::temp().filePath(QStringLiteral("never-written.tbf"));
+    const QString answer = QDir::temp().filePath(QStringLiteral("never-written.tbf"));
+    prompts.fileName = answer;
     dialog->downloadFileRequest(QStringLiteral("x.tbf"));
     QTRY_COMPARE(status->currentMessage(), QStringLiteral("Download failed"));
     QVERIFY(!QFile::exists(answer));
+    QCOMPARE(prompts.fileDialogs().size(), 2);
 }
 
 void TestSftpModels::errorsShowInErrorBox()
@@ -645,9 +655,12 @@ void TestSftpModels::errorsShowInErrorBox()
     dialog->show();
     QTest::ignoreMessage(QtWarningMsg, "Cannot open file:gone");
     dialog->printError(QStringLiteral("Cannot open file:gone"));
-    auto* box = dialog->findChild<QErrorMessage*>();
-    QVERIFY(box->isVisible());
-    QCOMPARE(box->findChild<QTextEdit*>()->toPlainText(), QStringLiteral("Cannot open file:gone"));
+    const QList<TestPrompts::Prompt> boxes = prompts.messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.first().title, QStringLiteral("Error"));
+    QCOMPARE(boxes.first().text, QStringLiteral("Cannot open file:gone"));
+    QVERIFY(!boxes.first().modal);
 }
 
 void TestSftpModels::loginFormRejectsMalformedLogin()

@@ -27,7 +27,8 @@ QList<TestPrompts::Prompt> TestPrompts::messages()
 {
     QList<Prompt> boxes;
     for (const Prompt& prompt : recorded) {
-        if (prompt.kind == Kind::Message || prompt.kind == Kind::Question)
+        if (prompt.kind == Kind::Message || prompt.kind == Kind::Question ||
+            prompt.kind == Kind::Choice)
             boxes.append(prompt);
     }
     seen = recorded.size();
@@ -76,6 +77,7 @@ void TestPrompts::reset()
 {
     forget();
     answer.reset();
+    choice.reset();
     fileName.reset();
     dialogHandler = nullptr;
 }
@@ -121,6 +123,21 @@ QMessageBox::StandardButton TestPrompts::ask(QWidget*, QMessageBox::Icon icon, c
         return QMessageBox::Cancel;
     }
     return *answer;
+}
+
+int TestPrompts::choose(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                        const QStringList& buttons, int defaultButton, int escapeButton)
+{
+    Prompt prompt = promptOf(Kind::Choice, icon, title, text);
+    prompt.choices = buttons;
+    prompt.defaultChoice = defaultButton;
+    prompt.escapeChoice = escapeButton;
+    recorded.append(prompt);
+    if (!choice) {
+        failUnexpected(QStringLiteral("choice: ") + text);
+        return escapeButton;
+    }
+    return *choice;
 }
 
 QString TestPrompts::openFileName(QWidget*, const QString& caption, const QString& dir,

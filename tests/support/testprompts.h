@@ -19,6 +19,7 @@ public:
     {
         Message,
         Question,
+        Choice,
         OpenFile,
         SaveFile,
     };
@@ -31,16 +32,20 @@ public:
         bool modal = true;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok; // of a question
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QStringList choices; // buttons of a choice
+        int defaultChoice = -1;
+        int escapeChoice = -1;
         QString dir;    // folder a file dialog started in
         QString filter; // of a file dialog
     };
 
     // Scripted answers; unset ones make the matching prompt unexpected.
     std::optional<QMessageBox::StandardButton> answer;
+    std::optional<int> choice; // index of the button a choice answers with
     std::optional<QString> fileName;
     std::function<int(QDialog*)> dialogHandler;
 
-    // Message boxes and questions so far, in order; looking marks every prompt seen.
+    // Message boxes, questions and choices so far, in order; looking marks every prompt seen.
     QList<Prompt> messages();
     // File dialogs so far, in order; marks every prompt seen.
     QList<Prompt> fileDialogs();
@@ -62,6 +67,8 @@ public:
     QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton) override;
+    int choose(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+               const QStringList& buttons, int defaultButton, int escapeButton) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
