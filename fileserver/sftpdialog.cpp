@@ -32,11 +32,12 @@
 
 namespace {
 
-const QString keyringService = QStringLiteral("tarn-configurator-fileserver");
 // How long closing the window or quitting may wait for the worker's thread.
 constexpr int threadEndMs = 2000;
 
 } // namespace
+
+const char* const SftpDialog::keyringService = "tarn-configurator-fileserver";
 
 SftpDialog::SftpDialog(QWidget* parent)
     : QWidget(parent), worker(new SftpWorker), tableView(new QTableView(this)),
@@ -45,7 +46,8 @@ SftpDialog::SftpDialog(QWidget* parent)
       downloadButton(new QPushButton(this)), uploadButton(new QPushButton(this)),
       cancelButton(new QPushButton(this)), proxyModel(new FileBrowserProxyModel(this)),
       delegate(new DownloadButtonsDelegate(this)), loginForm(new SftpLoginForm(this)),
-      passwords(new StoredPasswords(keyringService, this)), rowTimer(new QTimer(this))
+      passwords(new StoredPasswords(QLatin1String(keyringService), this)),
+      rowTimer(new QTimer(this))
 {
     workerThread->setObjectName(QStringLiteral("SftpWorker"));
     worker->moveToThread(workerThread);

@@ -39,6 +39,9 @@ public:
     // Rows added to the table per turn of the event loop, so that a long listing never holds
     // the window up.
     static constexpr int rowsPerBatch = 2000;
+    // The service name under which the system keyring keeps file-server passwords, one entry per
+    // login (user@host:port).
+    static const char* const keyringService;
     // Buttons of the unknown-server question, in order.
     enum HostKeyButton
     {
