@@ -316,6 +316,35 @@ private slots:
             QCOMPARE(linkLog->count("Unknown fw upd state"), 1);
     }
 
+    // Whoever handed over a file (the file server's temporary copy) learns when the upload no
+    // longer needs it: replaced by another file, or the update done; a failed update keeps it.
+    void firmwareFileReleasedWhenDoneOrReplaced_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("done") << 1 << true;
+        QTest::newRow("failed") << 2 << false;
+    }
+    void firmwareFileReleasedWhenDoneOrReplaced()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, released);
+        connectTo(RXC);
+        QSignalSpy spy(link.get(), &DeviceExchanger::FirmwareFileReleased);
+        link->SetFirmwareFilename("/tmp/first.tbf");
+        link->SetFirmwareFilename("/tmp/first.tbf");
+        QVERIFY(spy.isEmpty());
+        link->SetFirmwareFilename("/tmp/second.tbf");
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().first().toString(), QStringLiteral("/tmp/first.tbf"));
+        device->send(firmwareStatePacket(50, 100, 0) +
+                     firmwareStatePacket(100, 100, uint8_t(state)));
+        QTRY_VERIFY_WITH_TIMEOUT(!link->isPortOpen(), 3000);
+        QCOMPARE(spy.size(), released ? 1 : 0);
+        if (released)
+            QCOMPARE(spy.first().first().toString(), QStringLiteral("/tmp/second.tbf"));
+    }
+
     void silenceDuringUpload()
     {
         connectTo(RXA);
