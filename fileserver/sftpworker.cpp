@@ -347,8 +347,8 @@ SftpFailure SftpWorker::sftpListDir(const QString& dir)
     currentDir = path;
     if (truncated) {
         qCWarning(lcFileServer) << "listing cut at" << limits.maxEntries << "entries" << path;
-        emit sendStatus(tr("Only the first %n entries are shown: the folder holds more.", nullptr,
-                           limits.maxEntries));
+        emit sendStatus(tr("Only the first %1 entries are shown: the folder holds more.")
+                            .arg(limits.maxEntries));
     } else {
         emit sendStatus(QString());
     }
@@ -412,9 +412,9 @@ bool SftpWorker::sftpReadSync(const QString& from, const QString& dest)
         if (count < 0)
             break;
         if (size && total + quint64(count) > *size) {
-            refusal = tr("The server sent more than the %n byte(s) it announced for %1. The "
-                         "download was stopped.",
-                         nullptr, int(std::min<quint64>(*size, INT_MAX)))
+            refusal = tr("The server sent more than the %1 bytes it announced for %2. The "
+                         "download was stopped.")
+                          .arg(*size)
                           .arg(from);
             break;
         }

@@ -61,7 +61,7 @@
 <context>
     <name>DeviceExchanger</name>
     <message>
-        <location filename="../../link/firmwareupload.cpp" line="+71"/>
+        <location filename="../../link/firmwareupload.cpp" line="+74"/>
         <source>The device did not answer from its bootloader; it may be waiting for firmware. Upload the firmware again.</source>
         <translation>Устройство не ответило из загрузчика; возможно, оно ждёт прошивку. Загрузите прошивку ещё раз.</translation>
     </message>
@@ -125,6 +125,7 @@
     </message>
     <message>
         <location line="+4"/>
+        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="+328"/>
         <source>Device reconnected</source>
         <translation>Устройство переподключено</translation>
     </message>
@@ -140,6 +141,7 @@
     </message>
     <message>
         <location line="+14"/>
+        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="-4"/>
         <source>Frimware uploading done, device disconnected</source>
         <translation>Прошивка загружена, устройство отключено</translation>
     </message>
@@ -155,11 +157,13 @@
     </message>
     <message>
         <location filename="../../link/replystatus.cpp" line="+9"/>
+        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="-128"/>
         <source>Device settings applied</source>
         <translation>Настройки записаны в устройство</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="+8"/>
         <source>Access denied</source>
         <translation>Доступ запрещён</translation>
     </message>
@@ -1638,13 +1642,9 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Сбор данных выполняется ровно в указанный час по Гринвичу (GMT)</translation>
     </message>
     <message>
-        <source>Information</source>
-        <translation type="vanished">Информация</translation>
-    </message>
-    <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/mainwindow.cpp" line="+378"/>
+        <location filename="../../ui/mainwindow.cpp" line="+381"/>
         <location line="+6"/>
         <location line="+7"/>
         <location line="+13"/>
@@ -3205,7 +3205,27 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>(прошивка)</translation>
     </message>
     <message>
-        <location filename="../../fileserver/sftpdialog.cpp" line="+178"/>
+        <location filename="../../fileserver/sftpdialog.cpp" line="+182"/>
+        <source>The server %1, port %2, is not known yet.
+
+Its %3 key has the fingerprint
+%4
+
+Compare it with the fingerprint the server&apos;s administrator gave you and connect only if they are the same. Nothing is sent to the server before you decide.</source>
+        <translation>Сервер %1, порт %2, ещё не известен.
+
+Отпечаток его ключа %3:
+%4
+
+Сравните его с отпечатком, который сообщил администратор сервера, и подключайтесь, только если они совпадают. До вашего решения серверу ничего не отправляется.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Save file</source>
         <translation>Сохранить файл</translation>
     </message>
@@ -3215,7 +3235,12 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Ошибка загрузки</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+0"/>
+        <source>Download cancelled</source>
+        <translation>Загрузка отменена</translation>
+    </message>
+    <message>
+        <location line="+54"/>
         <source>Available files</source>
         <translation>Доступные файлы</translation>
     </message>
@@ -3226,21 +3251,57 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location line="+1"/>
+        <location line="+194"/>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <location line="-193"/>
         <source>Upload file to device</source>
         <translation>Загрузить файл в устройство</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+74"/>
         <source>Cannot create a temporary folder for the download.</source>
         <translation>Не удаётся создать временную папку для загрузки.</translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Login failed. Check the login and password, then press &quot;Connect&quot;.</source>
-        <translation>Не удалось войти. Проверьте логин и пароль и нажмите «Подключить».</translation>
+        <location line="+36"/>
+        <source>Stopping...</source>
+        <translation>Остановка...</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+70"/>
+        <source>Enter the password for %1.</source>
+        <translation>Введите пароль для %1.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Unknown server</source>
+        <translation>Неизвестный сервер</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Connect and remember</source>
+        <translation>Подключиться и запомнить</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Connect once</source>
+        <translation>Подключиться один раз</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Stopped.</source>
+        <translation>Остановлено.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Trying again (%1 of %2)...</source>
+        <translation>Повторная попытка (%1 из %2)...</translation>
+    </message>
+    <message>
+        <location line="-104"/>
         <source>The login must look like user@host:port.</source>
         <translation>Логин должен иметь вид пользователь@хост:порт.</translation>
     </message>
@@ -3248,7 +3309,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpFilesModel</name>
     <message>
-        <location filename="../../fileserver/sftpfilesmodel.cpp" line="+10"/>
+        <location filename="../../fileserver/sftpfilesmodel.cpp" line="+11"/>
         <source>bytes</source>
         <translation>байт</translation>
     </message>
@@ -3291,7 +3352,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpLoginForm</name>
     <message>
-        <location filename="../../fileserver/sftploginform.cpp" line="+58"/>
+        <location filename="../../fileserver/sftploginform.cpp" line="+69"/>
         <source>Login:</source>
         <translation>Логин:</translation>
     </message>
@@ -3314,64 +3375,144 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>SftpWorker</name>
     <message>
-        <location filename="../../fileserver/sftpworker.cpp" line="+43"/>
+        <location filename="../../fileserver/sftpworker.cpp" line="+150"/>
         <source>Host key for server changed. For security reason, connection will be stopped.</source>
         <translation>Ключ сервера изменился. В целях безопасности подключение прервано.</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+5"/>
         <source>The host key for this server was not found but an other type of key exists.</source>
         <translation>Ключ этого сервера не найден, но есть ключ другого типа.</translation>
     </message>
     <message>
-        <location line="+8"/>
-        <source>Could not find known host file. If you accept the host key here,the file will be automatically created.</source>
-        <translation>Файл известных хостов не найден. Если вы примете ключ хоста, файл будет создан автоматически.</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>The server is unknown.This new key will be written on disk for further usage.</source>
-        <translation>Сервер неизвестен. Его ключ будет сохранён на диске для дальнейшей работы.</translation>
-    </message>
-    <message>
-        <location line="+103"/>
+        <location line="-41"/>
         <source>Authorization...</source>
         <translation>Авторизация...</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+159"/>
         <source>Wrong login or password, please try again</source>
         <translation>Неверный логин или пароль, попробуйте ещё раз</translation>
     </message>
     <message>
-        <location line="+139"/>
+        <location line="-83"/>
         <source>Authorization with password...</source>
         <translation>Авторизация по паролю...</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+9"/>
         <source>Authorization success</source>
         <translation>Авторизация выполнена</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="-6"/>
         <source>Authentication failed:</source>
         <translation>Ошибка аутентификации:</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="-47"/>
+        <source>Waiting for the server&apos;s key to be confirmed...</source>
+        <translation>Ожидание подтверждения ключа сервера...</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>The server&apos;s key could not be saved in %1; it will be asked for again next time.</source>
+        <translation>Не удалось сохранить ключ сервера в %1; в следующий раз он будет запрошен снова.</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>The server %1 was not found. Check its name.</source>
+        <translation>Сервер %1 не найден. Проверьте его имя.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The server %1 refused the connection. Check the port.</source>
+        <translation>Сервер %1 отказал в подключении. Проверьте порт.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The server %1 cannot be reached. Check the network.</source>
+        <translation>Сервер %1 недоступен. Проверьте сеть.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The server %1 did not answer within %2 s.</source>
+        <translation>Сервер %1 не ответил за %2 с.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The connection to %1 was lost.</source>
+        <translation>Соединение с %1 потеряно.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The key of %1 differs from the one remembered for it. Nothing was sent to it.</source>
+        <translation>Ключ %1 отличается от запомненного для него. Серверу ничего не отправлено.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The key of %1 was not accepted. Nothing was sent to it.</source>
+        <translation>Ключ %1 не принят. Серверу ничего не отправлено.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The list of known servers %1 cannot be read.</source>
+        <translation>Не удаётся прочитать список известных серверов %1.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The server %1 does not accept a password login.</source>
+        <translation>Сервер %1 не принимает вход по паролю.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The server %1 offers no file service (SFTP).</source>
+        <translation>Сервер %1 не предоставляет файловую службу (SFTP).</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The server refused: %1</source>
+        <translation>Сервер отказал: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>SSH error with %1: %2</source>
+        <translation>Ошибка SSH при работе с %1: %2</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Opening directory..</source>
         <translation>Открытие папки..</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+48"/>
+        <source>Only the first %1 entries are shown: the folder holds more.</source>
+        <translation>Показаны только первые %1 записей: в папке их больше.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Downloading file...</source>
         <translation>Загрузка файла...</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cannot open file:</source>
         <translation>Не удаётся открыть файл:</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>The server sent more than the %1 bytes it announced for %2. The download was stopped.</source>
+        <translation>Сервер прислал больше заявленных %1 байт для %2. Загрузка остановлена.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The server announced no size for %1 and sent more than %2 MB. The download was stopped.</source>
+        <translation>Сервер не сообщил размер %1 и прислал больше %2 МБ. Загрузка остановлена.</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Stopped. The connection to %1 was closed.</source>
+        <translation>Остановлено. Соединение с %1 закрыто.</translation>
     </message>
 </context>
 </TS>

@@ -500,7 +500,7 @@ void TestSftpHostile::downloadStopsAtAnnouncedSize()
     QTRY_COMPARE_WITH_TIMEOUT(harness.downloads.size(), 1, networkTimeout);
     QCOMPARE(harness.downloads.first(), qMakePair(false, false));
     QCOMPARE(harness.errors,
-             QStringList{QStringLiteral("The server sent more than the %1 byte(s) it announced "
+             QStringList{QStringLiteral("The server sent more than the %1 bytes it announced "
                                         "for ./%2. The download was stopped.")
                              .arg(announced)
                              .arg(file)});
