@@ -67,7 +67,6 @@ SftpDialog::SftpDialog(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(downloadButton);
     buttons->addWidget(uploadButton);
-    buttons->addWidget(cancelButton);
     layout->addLayout(buttons, 2, 0);
     layout->addWidget(statusBar, 3, 0);
 
@@ -75,6 +74,8 @@ SftpDialog::SftpDialog(QWidget* parent)
     progressBar->setValue(0);
     progressBar->setFixedSize(200, 10);
     statusBar->addPermanentWidget(progressBar);
+    // Beside the progress it stops.
+    statusBar->addPermanentWidget(cancelButton);
 
     proxyModel->setSourceModel(filesModel);
     tableView->setModel(proxyModel);
@@ -507,19 +508,30 @@ void SftpDialog::onPasswordFound(const QString& account, const QString& storedPa
     requestLogin(true);
 }
 
+HostKeyDecision SftpDialog::askAboutHostKey(const HostKeyInfo& key)
+{
+    const int choice =
+        userPrompts().choose(this, QMessageBox::Warning, tr("Unknown server"), hostKeyQuestion(key),
+                             {tr("Connect and remember"), tr("Connect once"), tr("Cancel")},
+                             CancelHostButton, CancelHostButton);
+    switch (choice) {
+    case RememberButton:
+        return HostKeyDecision::Remember;
+    case OnceButton:
+        return HostKeyDecision::Once;
+    default:
+        return HostKeyDecision::Cancel;
+    }
+}
+
 void SftpDialog::onHostKeyUnknown(int attemptId, const HostKeyInfo& key)
 {
     HostKeyDecision decision = HostKeyDecision::Cancel;
-    if (attemptId == attempt.id && isVisible()) {
-        const int choice = userPrompts().choose(
-            this, QMessageBox::Warning, tr("Unknown server"), hostKeyQuestion(key),
-            {tr("Connect and remember"), tr("Connect once"), tr("Cancel")}, CancelHostButton,
-            CancelHostButton);
+    if (attemptId != 0 && attemptId == attempt.id && isVisible()) {
+        decision = askAboutHostKey(key);
         // The window may have been closed while the question was open.
-        if (attemptId == attempt.id && choice == RememberButton)
-            decision = HostKeyDecision::Remember;
-        else if (attemptId == attempt.id && choice == OnceButton)
-            decision = HostKeyDecision::Once;
+        if (attemptId != attempt.id)
+            decision = HostKeyDecision::Cancel;
     }
     QMetaObject::invokeMethod(worker, "answerHostKey", Qt::QueuedConnection, Q_ARG(int, attemptId),
                               Q_ARG(HostKeyDecision, decision));
@@ -527,7 +539,7 @@ void SftpDialog::onHostKeyUnknown(int attemptId, const HostKeyInfo& key)
 
 void SftpDialog::onLoginFinished(int attemptId, SftpFailure failure, const QString& message)
 {
-    if (attemptId != attempt.id)
+    if (attemptId == 0 || attemptId != attempt.id)
         return;
     const Attempt finished = attempt;
     attempt = Attempt();

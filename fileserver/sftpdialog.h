@@ -62,8 +62,9 @@ public:
     void setKnownHostsFile(const QString& path);
     void setLimits(const SftpLimits& limits);
 
-    // The question put to the user about an unknown server's key.
+    // The question put to the user about an unknown server's key, and asking it.
     static QString hostKeyQuestion(const HostKeyInfo& key);
+    HostKeyDecision askAboutHostKey(const HostKeyInfo& key);
 
 signals:
     void openDir(const QString& dir);

@@ -8,6 +8,7 @@
 #include "sftpdialog.h"
 #include "sftpfilesmodel.h"
 #include "sftpworker.h"
+#include "tarnresources.h"
 #include "testprompts.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -101,6 +103,7 @@ private slots:
     void cancelledSaveSendsNothing();
     void errorsShowInErrorBox();
     void loginFormRejectsMalformedLogin();
+    void screenshot_data();
     void screenshot();
 
     void cleanup();
@@ -677,10 +680,31 @@ void TestSftpModels::loginFormRejectsMalformedLogin()
              QStringLiteral("The login must look like user@host:port."));
 }
 
+void TestSftpModels::screenshot_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const char* language : {"en", "ru"}) {
+        for (const QSize& size : {QSize(700, 500), QSize(1024, 768), QSize(1366, 768)}) {
+            QTest::addRow("%s %dx%d", language, size.width(), size.height())
+                << QString::fromLatin1(language) << size;
+        }
+    }
+}
+
 void TestSftpModels::screenshot()
 {
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    initTarnResources();
+    QTranslator russian;
+    if (language == QLatin1String("ru")) {
+        QVERIFY(russian.load(QStringLiteral(":/QtLanguage_ru.qm")));
+        QCoreApplication::installTranslator(&russian);
+    }
     auto dialog = offlineDialog();
     dialog->setLogin(QStringLiteral("tarn@files.example.com:22"));
+    dialog->resize(size);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QList<FtpFile> files{
@@ -691,14 +715,39 @@ void TestSftpModels::screenshot()
         entry(QStringLiteral("tarn_33_default.tlsf"), FtpFile::Regular, 1536, 1733000000),
         entry(QStringLiteral("water_meter.tsf"), FtpFile::Regular, 812, 1732000000),
         entry(QStringLiteral("release_notes.txt"), FtpFile::Regular, 5242880, 1733990100),
+        entry(QStringLiteral("\x1b[31m<b>from a hostile server</b>\x07.txt"), FtpFile::Regular, 12,
+              1733990100),
     };
     dialog->updateTable(files);
     selectName(*dialog, QStringLiteral("tarn_rxc_1.8.9.tbf"));
-    dialog->findChild<QStatusBar*>("statusBar")->showMessage(QStringLiteral("Downloading file..."));
+    // As during a download: the Cancel button is live.
+    QMetaObject::invokeMethod(dialog.get(), "onBusyChanged", Q_ARG(bool, true));
+    dialog->findChild<QStatusBar*>("statusBar")
+        ->showMessage(QCoreApplication::translate("SftpWorker", "Downloading file..."));
     dialog->findChild<QProgressBar*>("progressBar")->setValue(40);
+    QCoreApplication::processEvents(); // the layout follows the changed button texts
     QDir().mkpath(QStringLiteral(TARN_SHOTS_DIR));
-    const QString path = QStringLiteral(TARN_SHOTS_DIR "/sftp-dialog.png");
-    QVERIFY(dialog->grab().save(path));
+    const QString suffix =
+        QStringLiteral("-%1-%2x%3.png").arg(language).arg(size.width()).arg(size.height());
+    QVERIFY(dialog->grab().save(QStringLiteral(TARN_SHOTS_DIR "/sftp-dialog") + suffix));
+
+    // The unknown-server question as the real prompts show it.
+    setUserPrompts(nullptr);
+    HostKeyInfo key;
+    key.host = QStringLiteral("files.example.com");
+    key.port = 22;
+    key.keyType = QStringLiteral("ssh-ed25519");
+    key.fingerprint = QStringLiteral("SHA256:jRLWHe+0WXnr6RhX4cQb6kq2xF3lS3Ay9cKQm5Zr0tE");
+    const QString shot = QStringLiteral(TARN_SHOTS_DIR "/sftp-hostkey") + suffix;
+    QTimer::singleShot(0, [shot] {
+        QWidget* question = QApplication::activeModalWidget();
+        QVERIFY(question);
+        QVERIFY(question->grab().save(shot));
+        question->close();
+    });
+    QCOMPARE(dialog->askAboutHostKey(key), HostKeyDecision::Cancel);
+    setUserPrompts(&prompts);
+    QCoreApplication::removeTranslator(&russian);
 }
 
 QTEST_MAIN(TestSftpModels)
