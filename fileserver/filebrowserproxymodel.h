@@ -11,6 +11,5 @@ class FileBrowserProxyModel : public QSortFilterProxyModel
 public:
     explicit FileBrowserProxyModel(QObject* parent = nullptr);
 
-protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 };

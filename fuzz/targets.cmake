@@ -7,6 +7,7 @@ set(TARN_FUZZ_TARGETS
   linkpacket    tarn_link
   linkscan      tarn_link
   sftpnames     tarn_fileserver
+  hostkeyprompt tarn_fileserver
   hexdecedit    tarn_editors
 )
 

@@ -1,11 +1,12 @@
 // Names and attributes of a remote directory listing, as a hostile server could send them: the
 // filter that decides which names are shown, the path a click opens, the kind a name is given,
-// and the sorted table that shows the kept rows.
+// and the sorted table that shows the kept rows, filled in batches as the window does.
 #include "filebrowserproxymodel.h"
 #include "ftpfile.h"
 #include "fuzzsupport.h"
 #include "remotefilekind.h"
 #include "remotepath.h"
+#include "servertext.h"
 #include "sftpfilesmodel.h"
 
 #include <QApplication>
@@ -58,13 +59,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     SftpFilesModel model;
-    model.setFiles(files);
     FileBrowserProxyModel proxy;
     proxy.setSourceModel(&model);
+    proxy.sort(SftpFilesModel::NameColumn);
+    // Rows arrive in batches into a sorted view, as a long listing does.
+    for (int first = 0; first < files.size(); first += 3)
+        model.appendFiles(files.mid(first, 3));
+    if (model.rowCount() != files.size())
+        std::abort();
     for (int column = 0; column < model.columnCount(); ++column) {
-        proxy.sort(column, column % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-        for (int row = 0; row < proxy.rowCount(); ++row)
-            proxy.index(row, column).data();
+        const Qt::SortOrder order = column % 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+        proxy.sort(column, order);
+        for (int row = 0; row < proxy.rowCount(); ++row) {
+            const QModelIndex index = proxy.index(row, column);
+            // Shown names carry no control characters or direction marks.
+            for (const QChar c : index.data().toString()) {
+                if (ServerText::isUnsafe(c))
+                    std::abort();
+            }
+            // The order holds: no row sorts before the one above it.
+            if (row > 0) {
+                const QModelIndex above = proxy.mapToSource(proxy.index(row - 1, column));
+                const QModelIndex here = proxy.mapToSource(index);
+                const bool wrong = order == Qt::AscendingOrder ? proxy.lessThan(here, above)
+                                                               : proxy.lessThan(above, here);
+                if (wrong)
+                    std::abort();
+            }
+        }
     }
     return 0;
 }
