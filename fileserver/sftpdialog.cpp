@@ -211,9 +211,21 @@ void SftpDialog::printError(const QString& text)
 
 void SftpDialog::updateTable(const QList<FtpFile>& files)
 {
+    rowTimer->stop();
+    rowsToAdd.clear();
+    if (files.size() <= rowsPerBatch) {
+        proxyModel->setDynamicSortFilter(true);
+        filesModel->setFiles(files);
+        return;
+    }
+    // A long listing goes in a batch per turn of the event loop, each added at the end of the
+    // view; one sort follows the last. Sorting each batch into place would cost more than the
+    // whole listing.
+    proxyModel->setDynamicSortFilter(false);
     filesModel->clearFiles();
     rowsToAdd = files;
     addRowBatch();
+    rowTimer->start();
 }
 
 void SftpDialog::addRowBatch()
@@ -221,10 +233,10 @@ void SftpDialog::addRowBatch()
     const int count = std::min<int>(rowsPerBatch, rowsToAdd.size());
     filesModel->appendFiles(rowsToAdd.mid(0, count));
     rowsToAdd.erase(rowsToAdd.begin(), rowsToAdd.begin() + count);
-    if (rowsToAdd.isEmpty())
+    if (rowsToAdd.isEmpty()) {
         rowTimer->stop();
-    else if (!rowTimer->isActive())
-        rowTimer->start();
+        proxyModel->setDynamicSortFilter(true);
+    }
 }
 
 void SftpDialog::downloadFileRequest(const QString& file)
@@ -575,9 +587,7 @@ void SftpDialog::onLoginFinished(int attemptId, SftpFailure failure, const QStri
 
 void SftpDialog::onSessionLost(SftpFailure failure, const QString& message)
 {
-    rowTimer->stop();
-    rowsToAdd.clear();
-    filesModel->clearFiles();
+    clearTable();
     downloadButton->setEnabled(false);
     uploadButton->setEnabled(false);
     if (failure != SftpFailure::Stopped && isVisible())
@@ -597,8 +607,14 @@ void SftpDialog::forgetSession()
     autoRetries = 0;
     loginWaitsForLookup = false;
     stopping = false;
+    clearTable();
+}
+
+void SftpDialog::clearTable()
+{
     rowTimer->stop();
     rowsToAdd.clear();
+    proxyModel->setDynamicSortFilter(true);
     filesModel->clearFiles();
 }
 

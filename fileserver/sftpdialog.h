@@ -129,6 +129,8 @@ private:
     void requestLogin(bool askedByUser);
     void startAttempt();
     void forgetSession();
+    // Empties the table, and stops rows still to be added.
+    void clearTable();
     QString newTempFile(const QString& extension);
 
     SftpWorker* worker;

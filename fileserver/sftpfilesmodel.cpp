@@ -90,6 +90,10 @@ Qt::ItemFlags SftpFilesModel::flags(const QModelIndex& index) const
 void SftpFilesModel::setFiles(const QList<FtpFile>& list)
 {
     beginResetModel();
+    files.clear();
+    keys.clear();
+    nameOrdered = true;
+    appendKeys(list);
     files = list;
     endResetModel();
 }
@@ -99,8 +103,21 @@ void SftpFilesModel::appendFiles(const QList<FtpFile>& batch)
     if (batch.isEmpty())
         return;
     beginInsertRows(QModelIndex(), files.size(), files.size() + batch.size() - 1);
+    appendKeys(batch);
     files.append(batch);
     endInsertRows();
+}
+
+void SftpFilesModel::appendKeys(const QList<FtpFile>& list)
+{
+    keys.reserve(keys.size() + list.size());
+    const QString* previous = files.isEmpty() ? nullptr : &files.last().name;
+    for (const FtpFile& file : list) {
+        keys.append(SortKeys{typeOf(file), file.size, file.modified.toMSecsSinceEpoch()});
+        if (previous && file.name < *previous)
+            nameOrdered = false;
+        previous = &file.name;
+    }
 }
 
 int SftpFilesModel::typeOf(const FtpFile& file)
@@ -112,6 +129,8 @@ void SftpFilesModel::clearFiles()
 {
     beginResetModel();
     files.clear();
+    keys.clear();
+    nameOrdered = true;
     endResetModel();
 }
 

@@ -3,6 +3,7 @@
 #include "ftpfile.h"
 
 #include <QAbstractTableModel>
+#include <QVector>
 
 // One remote directory as a table: type icon, name, size, modification time.
 class SftpFilesModel : public QAbstractTableModel
@@ -40,8 +41,16 @@ public:
     void appendFiles(const QList<FtpFile>& batch);
     void clearFiles();
 
-    // The entry of a row, for code that must not go through QVariant (sorting 50 000 rows).
+    // The entry of a row, and the keys it sorts by (TypeRole value, size, modification time in
+    // milliseconds since 1970) kept side by side, for code that must not go through QVariant or
+    // chase every entry in memory (sorting 50 000 rows).
     const FtpFile& fileAt(int row) const { return files.at(row); }
+    int typeAt(int row) const { return keys.at(row).type; }
+    quint64 sizeKey(int row) const { return keys.at(row).size; }
+    qint64 modifiedKey(int row) const { return keys.at(row).modified; }
+    // True while the rows are in ascending order of their names (the worker sends them so): the
+    // row number then orders by name too.
+    bool inNameOrder() const { return nameOrdered; }
     // The TypeRole value of an entry: its SFTP type, FtpFile::ParentDirectory for "..".
     static int typeOf(const FtpFile& file);
 
@@ -51,5 +60,15 @@ public:
 private:
     QVariant displayData(const FtpFile& file, int column) const;
 
+    struct SortKeys
+    {
+        int type;
+        quint64 size;
+        qint64 modified;
+    };
+    void appendKeys(const QList<FtpFile>& list);
+
     QList<FtpFile> files;
+    QVector<SortKeys> keys; // one per row
+    bool nameOrdered = true;
 };

@@ -343,6 +343,9 @@ SftpFailure SftpWorker::sftpListDir(const QString& dir)
         return broken;
     }
 
+    // In name order: the window's sort by name then costs it no string comparisons.
+    std::sort(files.begin(), files.end(),
+              [](const FtpFile& a, const FtpFile& b) { return a.name < b.name; });
     emit filesListReceived(files);
     currentDir = path;
     if (truncated) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -57,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (RemotePath::isListed(file.name))
             files.append(file);
     }
+
+    // The worker hands listings over in name order; the model then orders names by row.
+    if (size > 0 && data[0] & 1)
+        std::sort(files.begin(), files.end(),
+                  [](const FtpFile& a, const FtpFile& b) { return a.name < b.name; });
 
     SftpFilesModel model;
     FileBrowserProxyModel proxy;

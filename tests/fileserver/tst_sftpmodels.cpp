@@ -264,12 +264,30 @@ void TestSftpModels::sortRule()
     QFETCH(int, column);
     QFETCH(Qt::SortOrder, order);
     QFETCH(QStringList, names);
-    SftpFilesModel model;
-    model.setFiles(sampleListing());
-    FileBrowserProxyModel proxy;
-    proxy.setSourceModel(&model);
-    proxy.sort(column, order);
-    QCOMPARE(namesInViewOrder(&proxy), names);
+    // As the server sent them, and in name order as the worker hands them over (the model then
+    // orders names by row): the same view either way, however the rows arrive. (The icon column
+    // keeps the arrival order within a type, so it is compared for the first only.)
+    QList<FtpFile> byName = sampleListing();
+    std::sort(byName.begin(), byName.end(),
+              [](const FtpFile& a, const FtpFile& b) { return a.name < b.name; });
+    for (const bool nameOrder : {false, true}) {
+        if (nameOrder && column == SftpFilesModel::IconColumn)
+            continue;
+        const QList<FtpFile> listing = nameOrder ? byName : sampleListing();
+        SftpFilesModel model;
+        FileBrowserProxyModel proxy;
+        proxy.setSourceModel(&model);
+        model.setFiles(listing);
+        QCOMPARE(model.inNameOrder(), nameOrder);
+        proxy.sort(column, order);
+        QCOMPARE(namesInViewOrder(&proxy), names);
+
+        model.clearFiles();
+        for (const FtpFile& file : listing)
+            model.appendFiles({file});
+        QCOMPARE(model.inNameOrder(), nameOrder);
+        QCOMPARE(namesInViewOrder(&proxy), names);
+    }
 }
 
 void TestSftpModels::extensions_data()
