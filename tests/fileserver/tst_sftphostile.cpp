@@ -375,6 +375,7 @@ void TestSftpHostile::stalledLoginTimesOut()
     clock.start();
     harness.login(login, server.password(), scratch.filePath(QStringLiteral("stall_hosts")));
     QTRY_COMPARE_WITH_TIMEOUT(harness.outcomes.size(), 1, networkTimeout);
+    qInfo("timed out after %lld ms (limit 400 ms)", clock.elapsed());
     QVERIFY2(clock.elapsed() < 400 + stopLimitMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(harness.lastFailure(), SftpFailure::TimedOut);
     QVERIFY(harness.lists.isEmpty());
@@ -451,9 +452,11 @@ void TestSftpHostile::closeEndsAnyStallAtOnce()
     clock.start();
     harness->worker->closeSession();
     harness->settle();
-    QVERIFY2(clock.elapsed() < stopLimitMs, qPrintable(QString::number(clock.elapsed())));
+    const qint64 idle = clock.elapsed();
+    QVERIFY2(idle < stopLimitMs, qPrintable(QString::number(idle)));
     // What the window's destructor does: the thread ends at once too.
     harness.reset();
+    qInfo("closed: worker idle after %lld ms, thread ended after %lld ms", idle, clock.elapsed());
     QVERIFY2(clock.elapsed() < stopLimitMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("closed"))));
 }
@@ -551,6 +554,7 @@ void TestSftpHostile::cancelEndsTransferAndKeepsSession()
     clock.start();
     harness.worker->cancelOperation();
     QTRY_COMPARE_WITH_TIMEOUT(harness.downloads.size(), 1, stopLimitMs);
+    qInfo("cancelled after %lld ms", clock.elapsed());
     QVERIFY2(clock.elapsed() < stopLimitMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(harness.downloads.first(), qMakePair(false, false));
     QVERIFY(!QFile::exists(dest));
