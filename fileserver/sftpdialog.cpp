@@ -130,6 +130,10 @@ SftpDialog::SftpDialog(QWidget* parent)
 
 SftpDialog::~SftpDialog()
 {
+    // The children outlive this body: nothing they emit while going (the login field losing focus
+    // as the window closes, the selection emptied with the model) may reach this object's slots.
+    loginForm->disconnect(this);
+    tableView->selectionModel()->disconnect(this);
     // The worker cuts its connection at once, whatever the server does, so its thread ends at
     // once; should it not, it is left to end alone rather than hold the program up.
     worker->closeSession();
