@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,21 +69,20 @@ int ScreenshotRun::run()
         qWarning() << "cannot create" << directory.path();
         return 0;
     }
-    window->resize(1280, 800);
     window->show();
     int written = 0;
     for (EDeviceType model : allDeviceTypes()) {
         if (!connectModel(model))
             qWarning() << "screenshots: model" << int(model) << "did not connect";
-        for (bool english : {false, true})
-            written += renderPages(model, english, QString());
+        // The screens of a small laptop and an old monitor, and the window's minimum size.
+        for (const QSize& size : {QSize(1024, 768), QSize(1366, 768), window->minimumSize()}) {
+            window->resize(size);
+            const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+            for (bool english : {false, true})
+                written += renderPages(model, english, suffix);
+        }
         disconnectDevice();
     }
-    // The minimum window size, to check that every page stays usable.
-    window->resize(window->minimumSize());
-    WindowDriver(window).selectModel(RXC);
-    for (bool english : {false, true})
-        written += renderPages(RXC, english, QStringLiteral("-minimum"));
     return written;
 }
 

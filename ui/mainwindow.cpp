@@ -13,12 +13,14 @@
 #include "fileservercredentials.h"
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
+#include "flowlayout.h"
 #include "horizontalscrollarea.h"
 #include "inputssettingswidget.h"
 #include "modellayout.h"
 #include "onewiresensorsdialog.h"
 #include "onewiresensorssettings.h"
 #include "onewiresettingstable.h"
+#include "pagebuttonrow.h"
 #include "portdiscovery.h"
 #include "rxmmodbusdevicewidget.h"
 #include "scheduleeditor.h"
@@ -48,6 +50,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
@@ -65,6 +69,11 @@ constexpr int kBandColumns = 2;
 constexpr int kModbusRowCount = 10;
 constexpr int kOneWireSensorCount = 10;
 constexpr int kLogoWidth = 150;
+// The window opens at this size, or smaller on a smaller screen; it stays usable down to the
+// minimum, which leaves room for a title bar and a panel on a 1024 x 768 screen.
+constexpr QSize kPreferredSize(1280, 800);
+constexpr QSize kMinimumSize(1000, 660);
+constexpr int kActivityLogHeight = 110;
 
 } // namespace
 
@@ -89,9 +98,7 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     widgetsReady = true;
     ui->setupUi(this);
     ui->tabWidget->tabBar()->hide();
-    for (QGroupBox* block :
-         {ui->networkWdg, ui->OneWireGroupBox, ui->Atdd1GroupBox, ui->commandsGroupBox})
-        ui->statesLayout->setAlignment(block, Qt::AlignTop);
+    composePages();
 
     // 4. language selector; nothing to disconnect yet
     ui->AppLanguage->addItem(QStringLiteral("Russian"), 1);
@@ -138,8 +145,8 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
 
     // 12. codec for Windows-1251 texts; window size
     codec = QTextCodec::codecForName("Windows-1251");
-    resize(1280, 800);
-    setMinimumSize(1024, 768);
+    setMinimumSize(kMinimumSize);
+    resize(kPreferredSize.boundedTo(screen()->availableGeometry().size()));
 
     // 13. folders last used in the file dialogs
     loadDirectories();
@@ -161,6 +168,36 @@ MainWindow::~MainWindow()
     appSettings->setValue(QLatin1String(settingsDirKey), settingsDir);
     appSettings->save();
     delete ui;
+}
+
+void MainWindow::composePages()
+{
+    // Groups side by side on a wide window stack on a narrow one: pages scroll only vertically.
+    FlowLayout::replace(ui->systemColumns, false);
+    FlowLayout::replace(ui->settingsColumns, true);
+    FlowLayout::replace(ui->statesLayout, false);
+    FlowLayout::replace(ui->deviceBottomRow, true);
+    for (QScrollArea* page : {ui->tabSystemScroll, ui->tabSettingsScroll, ui->tabModBusScroll,
+                              ui->tabOneWireScroll, ui->tabDeviceScroll})
+        page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageRow = new PageButtonRow(ui->pageButtons, this);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fittedToScreen)
+        return;
+    fittedToScreen = true;
+    // The frame is known only once the window is on the screen: shrink it so the title bar and
+    // the bottom edge are on the screen too.
+    QTimer::singleShot(0, this, [this] {
+        const QRect available = screen()->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize(size().boundedTo(available.size() - frame).expandedTo(minimumSize()));
+        if (!available.contains(frameGeometry()))
+            move(available.topLeft());
+    });
 }
 
 void MainWindow::composeDynamicUi()
@@ -272,6 +309,8 @@ void MainWindow::composeStatus()
     activity = new ActivityLog(this);
     activityDock = new ActivityLogDock(activity, this);
     addDockWidget(Qt::BottomDockWidgetArea, activityDock);
+    // A few lines: the pages keep most of a small screen.
+    resizeDocks({activityDock}, {kActivityLogHeight}, Qt::Vertical);
     QAction* logToggle = activityDock->toggleViewAction();
     logToggle->setObjectName(QStringLiteral("activityLogAction"));
     logToggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -490,6 +529,7 @@ void MainWindow::ChangeDeviceType()
         inputsWidget->setInputCount(extras.inputs);
     if (extras.refreshOperationMode)
         on_operationModeComboBox_currentIndexChanged(0);
+    pageRow->refresh();
 }
 
 void MainWindow::fillSelectors()

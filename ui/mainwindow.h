@@ -24,6 +24,7 @@ class FirmwareUpdWindow;
 class EditorRules;
 class InputsSettingsWidget;
 class OneWireSettingsTable;
+class PageButtonRow;
 class QLineEdit;
 class QTextCodec;
 class QTimer;
@@ -152,7 +153,11 @@ public:
     void on_modbusPollButton_clicked();
     void on_addAllSesorsButton_clicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void composePages();
     void composeDynamicUi();
     void makeConnections();
     void fillSelectors();
@@ -206,4 +211,6 @@ private:
     WindowStatus* status = nullptr;
     SettingsTransfer* transfer = nullptr;
     SessionActivity* session = nullptr;
+    PageButtonRow* pageRow = nullptr;
+    bool fittedToScreen = false;
 };

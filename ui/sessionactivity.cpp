@@ -50,6 +50,8 @@ QString SessionActivity::connectionText() const
 void SessionActivity::retranslate()
 {
     status->showConnection(connectionText());
+    // A message in the other language would stay a while; the log keeps it anyway.
+    status->clearMessage();
     if (transfer->isBusy())
         transferProgressed();
 }

@@ -10,6 +10,7 @@
 namespace {
 constexpr int kMessageMs = 8000;
 constexpr int kProgressWidth = 160;
+constexpr int kGap = 16;
 } // namespace
 
 WindowStatus::WindowStatus(QStatusBar* bar, QAction* logToggle, QObject* parent)
@@ -28,6 +29,10 @@ WindowStatus::WindowStatus(QStatusBar* bar, QAction* logToggle, QObject* parent)
     logButton->setAutoRaise(true);
 
     message->setObjectName(QStringLiteral("statusMessage"));
+    connection->setContentsMargins(0, 0, kGap, 0);
+    // On a narrow window the message gives way; the connection stays whole.
+    message->setMinimumWidth(1);
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     messageTimer->setSingleShot(true);
     messageTimer->setInterval(kMessageMs);
     connect(messageTimer, &QTimer::timeout, message, &QLabel::clear);
@@ -51,6 +56,12 @@ void WindowStatus::showConnection(const QString& text)
 QString WindowStatus::connectionText() const
 {
     return connection->text();
+}
+
+void WindowStatus::clearMessage()
+{
+    message->clear();
+    messageTimer->stop();
 }
 
 void WindowStatus::showMessage(const QString& text)

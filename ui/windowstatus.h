@@ -25,6 +25,7 @@ public:
     // A message that goes away by itself after a while.
     void showMessage(const QString& text);
     QString messageText() const;
+    void clearMessage();
 
     // A long operation: `text` names the step; `maximum` 0 shows a busy bar without steps.
     void beginOperation(const QString& text, int maximum);

@@ -18,7 +18,7 @@
 namespace {
 // Lines kept on screen; the log itself keeps its own bound.
 constexpr int kViewLines = ActivityLog::kMaxEntries;
-constexpr int kViewHeight = 90;
+constexpr int kViewHeight = 60;
 } // namespace
 
 ActivityLogDock::ActivityLogDock(ActivityLog* log, QWidget* parent)

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kHours = 24;
-constexpr int kHourColumns = 12;
+constexpr int kHourColumns = 8;
 constexpr int kDays = 31;
 constexpr int kDayColumns = 11;
 constexpr int kWeekdays = 7;
