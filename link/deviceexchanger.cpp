@@ -511,10 +511,14 @@ void DeviceExchanger::handleKindReply(ERequestKind expected, const char* syncErr
 {
     if (requests.isEmpty())
         return;
-    if (requests.first()->kind == expected)
-        removeHead();
-    else
+    if (requests.first()->kind != expected) {
         linkLog(syncErrorLine);
+        return;
+    }
+    const uint16_t command = requests.first()->param;
+    removeHead();
+    if (expected == KindCommand)
+        emit CommandAcknowledged(command);
 }
 
 void DeviceExchanger::handleParamValue(const QByteArray& packet)

@@ -58,6 +58,8 @@ signals:
     // The firmware upload no longer needs this file: the update is done, or another file
     // replaced it.
     void FirmwareFileReleased(QString path);
+    // The device acknowledged the command with this code.
+    void CommandAcknowledged(int command);
 
 public slots:
     void LoadSettings();

@@ -70,7 +70,8 @@ QSize FlowLayout::sizeHint() const
         height = qMax(height, item->sizeHint().height());
     }
     const QMargins margins = contentsMargins();
-    return QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
+    return QSize(width + margins.left() + margins.right(),
+                 height + margins.top() + margins.bottom());
 }
 
 void FlowLayout::setGeometry(const QRect& rect)
@@ -108,9 +109,8 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
         for (int i = 0; i < widgets.size(); ++i) {
             QLayoutItem* item = widgets[i];
             const int share = spare / widgets.size() + (i < spare % widgets.size() ? 1 : 0);
-            const int width = qMin(qMin(item->sizeHint().width() + share,
-                                        item->maximumSize().width()),
-                                   area.width());
+            const int width = qMin(
+                qMin(item->sizeHint().width() + share, item->maximumSize().width()), area.width());
             const int itemH = itemHeight(item, width);
             if (apply)
                 item->setGeometry(QRect(x, top, width, itemH));

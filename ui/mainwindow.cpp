@@ -50,9 +50,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextCodec>
@@ -116,6 +116,7 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     firmwareWindow = new FirmwareUpdWindow(this);
     statePanel = new StatePanel(this, exchanger, this);
     commands = new CommandPanel(this, exchanger, this);
+    composeStaleNotices();
     composeStatus();
 
     consoles = std::make_unique<DeviceConsoles>(
@@ -181,6 +182,23 @@ void MainWindow::composePages()
                               ui->tabOneWireScroll, ui->tabDeviceScroll})
         page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageRow = new PageButtonRow(ui->pageButtons, this);
+}
+
+void MainWindow::composeStaleNotices()
+{
+    // Above the values of the pages that show the device's state.
+    QList<QLabel*> notices;
+    for (auto [page, name] : {std::pair{ui->tabSystemContentsLayout, "systemStaleNotice"},
+                              std::pair{ui->tabDeviceContentsLayout, "deviceStaleNotice"}}) {
+        auto* notice = new QLabel;
+        notice->setObjectName(QLatin1String(name));
+        notice->setWordWrap(true);
+        notice->setStyleSheet(QStringLiteral(
+            "QLabel { background-color: rgb(255, 243, 205); padding: 5px; border-radius: 5px; }"));
+        page->insertWidget(0, notice);
+        notices.append(notice);
+    }
+    statePanel->setStaleNotices(notices);
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -318,6 +336,7 @@ void MainWindow::composeStatus()
     status = new WindowStatus(statusBar(), logToggle, this);
     transfer = new SettingsTransfer(exchanger, this);
     session = new SessionActivity(exchanger, transfer, activity, status, this);
+    commands->setActivityLog(activity);
     connect(transfer, &SettingsTransfer::started, this, &MainWindow::transferBusyChanged);
     connect(transfer, &SettingsTransfer::finished, this, &MainWindow::transferBusyChanged);
 }
@@ -512,6 +531,7 @@ void MainWindow::ChangeLanguage(QString lang)
     ScheduleEditor::translate(collectScheduleUi, false);
     ChangeDeviceType();
     session->retranslate();
+    statePanel->retranslate();
     // State texts follow at once rather than at the next poll.
     if (connected)
         UpdateStateWidgets();
@@ -845,6 +865,8 @@ void MainWindow::on_ftpButton_clicked()
 
 void MainWindow::on_editOneWireSensors_clicked()
 {
+    if (!requireDevice())
+        return;
     OneWireSensorsDialog dialog(this, kOneWireSensorCount);
     connect(exchanger, &DeviceExchanger::StateLoaded, &dialog,
             &OneWireSensorsDialog::updateTemperatures);

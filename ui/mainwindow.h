@@ -158,6 +158,7 @@ protected:
 
 private:
     void composePages();
+    void composeStaleNotices();
     void composeDynamicUi();
     void makeConnections();
     void fillSelectors();

@@ -97,13 +97,13 @@
     </message>
     <message>
         <location line="-139"/>
-        <location line="+451"/>
+        <location line="+455"/>
         <location filename="../../link/firmwareupload.cpp" line="+114"/>
         <source>Connection with device is lost</source>
         <translation>Связь с устройством потеряна</translation>
     </message>
     <message>
-        <location line="-385"/>
+        <location line="-389"/>
         <source>Can&apos;t save settings, device isn&apos;t connected</source>
         <translation>Невозможно записать настройки: устройство не подключено</translation>
     </message>
@@ -114,7 +114,7 @@
         <translation>Устройство найдено, но порт занят</translation>
     </message>
     <message>
-        <location line="+232"/>
+        <location line="+236"/>
         <source>Device settings received</source>
         <translation>Настройки устройства считаны</translation>
     </message>
@@ -125,7 +125,6 @@
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="+328"/>
         <source>Device reconnected</source>
         <translation>Устройство переподключено</translation>
     </message>
@@ -141,7 +140,6 @@
     </message>
     <message>
         <location line="+14"/>
-        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="-4"/>
         <source>Frimware uploading done, device disconnected</source>
         <translation>Прошивка загружена, устройство отключено</translation>
     </message>
@@ -157,13 +155,11 @@
     </message>
     <message>
         <location filename="../../link/replystatus.cpp" line="+9"/>
-        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="-128"/>
         <source>Device settings applied</source>
         <translation>Настройки записаны в устройство</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../tools/tarnctl/ctlcommands.cpp" line="+8"/>
         <source>Access denied</source>
         <translation>Доступ запрещён</translation>
     </message>
@@ -610,37 +606,39 @@ than:</source>
         <translation> Загрузить настройки</translation>
     </message>
     <message>
-        <location line="+42"/>
-        <location line="+36"/>
+        <location line="+27"/>
+        <location line="+52"/>
         <source>System</source>
         <translation>Система</translation>
     </message>
     <message>
-        <location line="-30"/>
-        <location line="+275"/>
+        <location line="-46"/>
+        <location line="+291"/>
         <source>Settings</source>
         <translation>Настройки</translation>
     </message>
     <message>
-        <location line="-269"/>
-        <location line="+1202"/>
+        <location line="-285"/>
+        <location line="+1218"/>
         <location line="+78"/>
+        <location filename="../../ui/pagebuttonrow.cpp" line="+20"/>
         <source>ModBus settings</source>
         <translation>Настройки ModBus</translation>
     </message>
     <message>
-        <location line="-1274"/>
-        <location line="+1375"/>
+        <location line="-1290"/>
+        <location line="+1391"/>
+        <location filename="../../ui/pagebuttonrow.cpp" line="+2"/>
         <source>1-Wire settings</source>
         <translation>Настройки 1-Wire</translation>
     </message>
     <message>
-        <location line="-1421"/>
+        <location line="-1371"/>
         <source> Language: </source>
         <translation> Язык: </translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+38"/>
         <source>Device information</source>
         <translation>Сведения об устройстве</translation>
     </message>
@@ -1156,6 +1154,7 @@ than:</source>
     </message>
     <message>
         <location line="+24"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+67"/>
         <source>ModBus poll</source>
         <translation>Опрос ModBus</translation>
     </message>
@@ -1175,6 +1174,7 @@ than:</source>
     </message>
     <message>
         <location line="-869"/>
+        <location filename="../../ui/pagebuttonrow.cpp" line="+1"/>
         <source>1-Wire</source>
         <translation>1-Wire</translation>
     </message>
@@ -1495,6 +1495,7 @@ than:</source>
     </message>
     <message>
         <location line="+4"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="-2"/>
         <source>Lock reset</source>
         <translation>Сброс блокировки</translation>
     </message>
@@ -1644,13 +1645,13 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/mainwindow.cpp" line="+381"/>
+        <location filename="../../ui/mainwindow.cpp" line="+439"/>
         <location line="+6"/>
         <location line="+7"/>
         <location line="+13"/>
         <location filename="../../ui/settingsfileflow.cpp" line="+8"/>
-        <location filename="../../ui/state/commandpanel.cpp" line="+108"/>
-        <location line="+91"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+107"/>
+        <location line="+100"/>
         <source>Error</source>
         <translation>Ошибка</translation>
     </message>
@@ -1660,7 +1661,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
-        <location line="+93"/>
+        <location line="+95"/>
         <source>Tarn NB-IoT configurator </source>
         <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
@@ -1821,7 +1822,7 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location line="+19"/>
         <location line="+25"/>
-        <location filename="../../ui/state/commandpanel.cpp" line="-97"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="-107"/>
         <source>Warning</source>
         <translation>Внимание</translation>
     </message>
@@ -1831,27 +1832,117 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Настройки в файле относятся к другому устройству. Вы уверены, что хотите их загрузить?</translation>
     </message>
     <message>
-        <location filename="../../ui/state/commandpanel.cpp" line="+1"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="-114"/>
         <source>Are you sure you want to clear the black box?</source>
         <translation>Вы действительно хотите очистить чёрный ящик?</translation>
     </message>
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="-23"/>
-        <location filename="../../ui/mainwindow.cpp" line="-133"/>
-        <location filename="../../ui/state/commandpanel.cpp" line="+6"/>
+        <location filename="../../ui/mainwindow.cpp" line="-135"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="+122"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
     </message>
     <message>
-        <location filename="../../ui/state/commandpanel.cpp" line="+17"/>
+        <location filename="../../ui/state/commandpanel.cpp" line="-136"/>
+        <source>Are you sure you want to reset pulse counter %1? Its count is lost.</source>
+        <translation>Вы уверены, что хотите сбросить счётчик импульсов %1? Его показания будут потеряны.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Register in the network</source>
+        <translation>Регистрация в сети</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Disconnect from the network</source>
+        <translation>Отключение от сети</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Send data now</source>
+        <translation>Передать данные</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Compose a black-box record</source>
+        <translation>Сформировать запись чёрного ящика</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Clear the black box</source>
+        <translation>Очистить чёрный ящик</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reset pulse counter 1</source>
+        <translation>Сброс счётчика импульсов 1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reset pulse counter 2</source>
+        <translation>Сброс счётчика импульсов 2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reset pulse counter 3</source>
+        <translation>Сброс счётчика импульсов 3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reset pulse counter 4</source>
+        <translation>Сброс счётчика импульсов 4</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reset pulse counter 5</source>
+        <translation>Сброс счётчика импульсов 5</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reset pulse counter 6</source>
+        <translation>Сброс счётчика импульсов 6</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Add one 1-Wire sensor</source>
+        <translation>Добавить один датчик 1-Wire</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Add all 1-Wire sensors</source>
+        <translation>Добавить все датчики 1-Wire</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Delete all 1-Wire sensors</source>
+        <translation>Удалить все датчики 1-Wire</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Command “%1” sent</source>
+        <translation>Команда «%1» отправлена</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Command “%1” acknowledged</source>
+        <translation>Команда «%1» подтверждена устройством</translation>
+    </message>
+    <message>
+        <location line="+32"/>
         <source>Password required</source>
         <translation>Введите пароль</translation>
     </message>
     <message>
         <location line="+6"/>
-        <location line="+36"/>
+        <location line="+44"/>
         <source>Wrong input</source>
         <translation>Неверный ввод</translation>
+    </message>
+    <message>
+        <location line="-34"/>
+        <source>Access password sent</source>
+        <translation>Пароль доступа отправлен</translation>
     </message>
     <message>
         <location filename="../../ui/state/stateformatter.cpp" line="+26"/>
@@ -2032,7 +2123,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>прошивка %1</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+21"/>
         <source>Connected to %1 on %2</source>
         <translation>Подключено к %1, порт %2</translation>
     </message>
@@ -2089,6 +2180,16 @@ When checking the checkbox, the communication session will be made within a day 
         <location line="+2"/>
         <source>Verifying settings: %1 of %2</source>
         <translation>Проверка настроек: %1 из %2</translation>
+    </message>
+    <message>
+        <location filename="../../ui/pagebuttonrow.cpp" line="-2"/>
+        <source>ModBus</source>
+        <translation>ModBus</translation>
+    </message>
+    <message>
+        <location filename="../../ui/state/statepanel.cpp" line="+180"/>
+        <source>The device is not connected. The values below were read at %1.</source>
+        <translation>Устройство не подключено. Значения ниже считаны %1.</translation>
     </message>
 </context>
 <context>
@@ -3205,7 +3306,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>(прошивка)</translation>
     </message>
     <message>
-        <location filename="../../fileserver/sftpdialog.cpp" line="+182"/>
+        <location filename="../../fileserver/sftpdialog.cpp" line="+183"/>
         <source>The server %1, port %2, is not known yet.
 
 Its %3 key has the fingerprint
@@ -3225,7 +3326,7 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <translation>Ошибка</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+36"/>
         <source>Save file</source>
         <translation>Сохранить файл</translation>
     </message>
@@ -3251,12 +3352,12 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
     </message>
     <message>
         <location line="+1"/>
-        <location line="+194"/>
+        <location line="+192"/>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
     <message>
-        <location line="-193"/>
+        <location line="-191"/>
         <source>Upload file to device</source>
         <translation>Загрузить файл в устройство</translation>
     </message>
@@ -3276,7 +3377,7 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <translation>Введите пароль для %1.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+10"/>
         <source>Unknown server</source>
         <translation>Неизвестный сервер</translation>
     </message>
@@ -3291,7 +3392,7 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <translation>Подключиться один раз</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+40"/>
         <source>Stopped.</source>
         <translation>Остановлено.</translation>
     </message>
@@ -3301,7 +3402,7 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <translation>Повторная попытка (%1 из %2)...</translation>
     </message>
     <message>
-        <location line="-104"/>
+        <location line="-115"/>
         <source>The login must look like user@host:port.</source>
         <translation>Логин должен иметь вид пользователь@хост:порт.</translation>
     </message>
@@ -3485,7 +3586,7 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <translation>Открытие папки..</translation>
     </message>
     <message>
-        <location line="+48"/>
+        <location line="+51"/>
         <source>Only the first %1 entries are shown: the folder holds more.</source>
         <translation>Показаны только первые %1 записей: в папке их больше.</translation>
     </message>

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
@@ -429,8 +430,13 @@ void TestMainWindow::startState()
     QVERIFY(!w->isDeviceConnected());
     QVERIFY(!w->areSettingsLoaded());
     QVERIFY(w->areWidgetsReady());
-    QCOMPARE(w->size(), QSize(1280, 800));
-    QCOMPARE(w->minimumSize(), QSize(1024, 768));
+    // 1280 x 800 or the screen's free area, whichever is smaller; the minimum leaves room for a
+    // frame and a panel on a 1024 x 768 screen.
+    QCOMPARE(w->size(), QSize(1280, 800)
+                            .boundedTo(w->screen()->availableGeometry().size())
+                            .expandedTo(w->minimumSize()));
+    QVERIFY(w->minimumSize().width() <= 1000);
+    QVERIFY(w->minimumSize().height() <= 680);
 }
 
 void TestMainWindow::connectedAndDisconnectedStates()
@@ -632,6 +638,7 @@ void TestMainWindow::passwordEyesToggleTheEcho()
 void TestMainWindow::sensorOrderIsStoredAndSentAlone()
 {
     fixture->selectModel(33);
+    fixture->window()->DeviceConnected(RXC);
     fixture->find<QCheckBox>(QStringLiteral("ext1WireEnable"))->setChecked(true);
     int runs = 0;
     fixture->prompts().dialogHandler = [&runs](QDialog* dialog) {
@@ -654,6 +661,7 @@ void TestMainWindow::sensorOrderIsStoredAndSentAlone()
 
 void TestMainWindow::cancelledSensorOrderChangesNothing()
 {
+    fixture->window()->DeviceConnected(RXC);
     fixture->find<QCheckBox>(QStringLiteral("ext1WireEnable"))->setChecked(true);
     fixture->prompts().dialogHandler = [](QDialog* dialog) {
         qobject_cast<OneWireSensorsDialog*>(dialog)->model()->moveRows(QModelIndex(), 2, 1,

@@ -51,6 +51,7 @@ private slots:
     void debugTextReachesTheConsoles();
     void chattyDeviceKeepsThePollRhythm();
     void settingsTransferShowsProgressAndRunsOnce();
+    void unpluggedDeviceLeavesGreyedValues();
 
 private:
     void connectWindow();
@@ -286,6 +287,65 @@ void TestMainWindowFlow::settingsTransferShowsProgressAndRunsOnce()
     QVERIFY(log.contains(QStringLiteral("Writing the settings to the device")));
     // Secret values never reach the log.
     QVERIFY(!log.contains(QString::fromLatin1(secret)));
+}
+
+// Unplugged: the values stay but are marked as old, the status bar says so, and what needs a
+// device says that it is missing instead of doing nothing.
+void TestMainWindowFlow::unpluggedDeviceLeavesGreyedValues()
+{
+    MainWindow* w = fixture->window();
+    fixture->selectModel(33);
+    connectWindow();
+    auto* imei = fixture->find<QLabel>(QStringLiteral("ImeiLabel"));
+    auto* counter = fixture->find<QLabel>(QStringLiteral("Input1PulseCntLabel"));
+    auto* notice = fixture->find<QLabel>(QStringLiteral("systemStaleNotice"));
+    auto* connection = fixture->find<QLabel>(QStringLiteral("connectionStatus"));
+    QTRY_VERIFY_WITH_TIMEOUT(imei->text() == QLatin1String("861234051234568"), kWaitMs);
+    QVERIFY(imei->isEnabled());
+    QVERIFY(!notice->isVisibleTo(w));
+    QVERIFY2(connection->text().contains(QLatin1String("IMEI 861234051234568")) &&
+                 connection->text().contains(QLatin1String("firmware 1.8.9")) &&
+                 connection->text().startsWith(QLatin1String("Tarn RX-C on ")),
+             qPrintable(connection->text()));
+    const QString count = counter->text();
+
+    emulator->hangUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDeviceConnected(), kWaitMs);
+    QVERIFY(fixture->prompts().hasText(QStringLiteral("Connection with device is lost")));
+    QCOMPARE(imei->text(), QStringLiteral("861234051234568"));
+    QCOMPARE(counter->text(), count);
+    for (QLabel* value :
+         {imei, counter, fixture->find<QLabel>(QStringLiteral("connectionStateTxt"))})
+        QVERIFY2(!value->isEnabled(), qPrintable(value->objectName()));
+    QVERIFY(fixture->find(QStringLiteral("DeviceModel"))->isEnabled());
+    for (const char* name : {"systemStaleNotice", "deviceStaleNotice"}) {
+        auto* label = fixture->find<QLabel>(QLatin1String(name));
+        QVERIFY(!label->isHidden());
+        QVERIFY2(label->text().startsWith(QLatin1String("The device is not connected.")),
+                 qPrintable(label->text()));
+    }
+    QCOMPARE(connection->text(), QStringLiteral("Disconnected"));
+    QVERIFY(w->activityLog()->text().contains(QLatin1String("Disconnected from Tarn RX-C")));
+    QVERIFY(fixture->logged(ActivityLog::Outcome::Failure)
+                .contains(QStringLiteral("Connection with device is lost")));
+
+    // Buttons that need a device say so.
+    for (const char* button : {"SendButton", "DownloadSettingsBtn", "RegisterButton"}) {
+        fixture->prompts().forget();
+        fixture->click(QLatin1String(button));
+        const QList<TestPrompts::Prompt> boxes = fixture->prompts().messages();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Device not connected"));
+    }
+    QVERIFY(w->deviceExchanger()->pendingRequests().isEmpty());
+
+    // Connected again: live values, nothing greyed.
+    QVERIFY(emulator->reopen());
+    const PortCandidate port = devicePort(emulator->slavePath());
+    setPortLister([port] { return QList<PortCandidate>{port}; });
+    connectWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(imei->isEnabled(), kWaitMs);
+    QVERIFY(!notice->isVisibleTo(w));
 }
 
 QTEST_MAIN(TestMainWindowFlow)

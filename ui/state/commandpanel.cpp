@@ -1,5 +1,7 @@
 #include "commandpanel.h"
 
+#include "activitylog.h"
+
 #include "deviceexchanger.h"
 #include "mainwindowtr.h"
 #include "meterdatedialog.h"
@@ -12,13 +14,14 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
 enum class Flow
 {
     Immediate,
-    ClearBlackBox,
+    Confirmed, // asks first: the command destroys data on the device
     AddAllSensors
 };
 
@@ -27,26 +30,67 @@ struct CommandButton
     const char* objectName;
     si_cmd_e command;
     Flow flow;
+    const char* name;     // for the activity log
+    const char* question; // of a confirmed command
 };
 
+const char kResetQuestion[] = QT_TRANSLATE_NOOP(
+    "MainWindow", "Are you sure you want to reset pulse counter %1? Its count is lost.");
+
 const CommandButton kCommandButtons[] = {
-    {"RegisterButton", SI_CMD_NET_REGISTER, Flow::Immediate},
-    {"DisconnectNetworkButton", SI_CMD_NET_DEREGISTER, Flow::Immediate},
-    {"SendButton", SI_CMD_FORCE_MQTT, Flow::Immediate},
-    {"AddbbDataButton", SI_CMD_ADD_BB_RECORD, Flow::Immediate},
-    {"clearBBButton", SI_CMD_CLEAR_BB, Flow::ClearBlackBox},
-    {"pulseReset1Button", SI_CMD_RESET_PULSE_1, Flow::Immediate},
-    {"pulseReset2Button", SI_CMD_RESET_PULSE_2, Flow::Immediate},
-    {"pulseReset3Button", SI_CMD_RESET_PULSE_3, Flow::Immediate},
-    {"pulseReset4Button", SI_CMD_RESET_PULSE_4, Flow::Immediate},
-    {"pulseReset5Button", SI_CMD_RESET_PULSE_5, Flow::Immediate},
-    {"pulseReset6Button", SI_CMD_RESET_PULSE_6, Flow::Immediate},
-    {"resetBlockButton", SI_CMD_LOCK_RESET, Flow::Immediate},
-    {"modbusPollButton", SI_CMD_MODBUS_POLL, Flow::Immediate},
-    {"addOneSesorsButton", SI_CMD_ONEWIRE_AUTO_ADD, Flow::Immediate},
-    {"addAllSesorsButton", SI_CMD_ONEWIRE_ADD_ALL, Flow::AddAllSensors},
-    {"OneWireDeleteAllSensorsBtn", SI_CMD_ONEWIRE_DELETE_ALL, Flow::Immediate},
+    {"RegisterButton", SI_CMD_NET_REGISTER, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Register in the network"), nullptr},
+    {"DisconnectNetworkButton", SI_CMD_NET_DEREGISTER, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Disconnect from the network"), nullptr},
+    {"SendButton", SI_CMD_FORCE_MQTT, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Send data now"), nullptr},
+    {"AddbbDataButton", SI_CMD_ADD_BB_RECORD, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Compose a black-box record"), nullptr},
+    {"clearBBButton", SI_CMD_CLEAR_BB, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Clear the black box"),
+     QT_TRANSLATE_NOOP("MainWindow", "Are you sure you want to clear the black box?")},
+    {"pulseReset1Button", SI_CMD_RESET_PULSE_1, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Reset pulse counter 1"), kResetQuestion},
+    {"pulseReset2Button", SI_CMD_RESET_PULSE_2, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Reset pulse counter 2"), kResetQuestion},
+    {"pulseReset3Button", SI_CMD_RESET_PULSE_3, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Reset pulse counter 3"), kResetQuestion},
+    {"pulseReset4Button", SI_CMD_RESET_PULSE_4, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Reset pulse counter 4"), kResetQuestion},
+    {"pulseReset5Button", SI_CMD_RESET_PULSE_5, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Reset pulse counter 5"), kResetQuestion},
+    {"pulseReset6Button", SI_CMD_RESET_PULSE_6, Flow::Confirmed,
+     QT_TRANSLATE_NOOP("MainWindow", "Reset pulse counter 6"), kResetQuestion},
+    {"resetBlockButton", SI_CMD_LOCK_RESET, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Lock reset"), nullptr},
+    {"modbusPollButton", SI_CMD_MODBUS_POLL, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "ModBus poll"), nullptr},
+    {"addOneSesorsButton", SI_CMD_ONEWIRE_AUTO_ADD, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Add one 1-Wire sensor"), nullptr},
+    {"addAllSesorsButton", SI_CMD_ONEWIRE_ADD_ALL, Flow::AddAllSensors,
+     QT_TRANSLATE_NOOP("MainWindow", "Add all 1-Wire sensors"), nullptr},
+    {"OneWireDeleteAllSensorsBtn", SI_CMD_ONEWIRE_DELETE_ALL, Flow::Immediate,
+     QT_TRANSLATE_NOOP("MainWindow", "Delete all 1-Wire sensors"), nullptr},
 };
+
+const CommandButton* findCommand(si_cmd_e command)
+{
+    for (const CommandButton& button : kCommandButtons) {
+        if (button.command == command)
+            return &button;
+    }
+    return nullptr;
+}
+
+// A reset question names its counter: the digit the button's name carries.
+QString question(const CommandButton& button)
+{
+    const QString text = MainWindowTr::tr(button.question);
+    if (!text.contains(QLatin1String("%1")))
+        return text;
+    const QString name = QLatin1String(button.objectName);
+    return text.arg(name.mid(name.indexOf(QRegularExpression(QStringLiteral("\\d"))), 1));
+}
 
 } // namespace
 
@@ -65,6 +109,8 @@ CommandPanel::CommandPanel(QWidget* root, DeviceExchanger* exchanger, QObject* p
         }
         connect(widget, &QPushButton::clicked, this, [this, name] { buttonClicked(name); });
     }
+    connect(exchanger, &DeviceExchanger::CommandAcknowledged, this,
+            &CommandPanel::commandAcknowledged);
     if (!passwordEdit || !serialNumberButton || !inspectionDateButton)
         qCWarning(lcState) << "Password or meter-service widgets missing";
     setMeterServiceEnabled(false);
@@ -79,8 +125,9 @@ void CommandPanel::buttonClicked(const QString& objectName)
         case Flow::Immediate:
             sendCommand(button.command);
             break;
-        case Flow::ClearBlackBox:
-            clearBlackBox(button.command);
+        case Flow::Confirmed:
+            if (confirm(question(button)))
+                sendCommand(button.command);
             break;
         case Flow::AddAllSensors:
             addAllSensors(button.command);
@@ -93,27 +140,45 @@ void CommandPanel::buttonClicked(const QString& objectName)
 
 void CommandPanel::sendCommand(si_cmd_e command)
 {
-    exchanger->SendCommand(command);
-}
-
-void CommandPanel::clearBlackBox(si_cmd_e command)
-{
-    const QMessageBox::StandardButton answer =
-        userPrompts().ask(root, QMessageBox::Warning, MainWindowTr::tr("Warning"),
-                          MainWindowTr::tr("Are you sure you want to clear the black box?"),
-                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok)
-        return;
     if (!exchanger->isConnected()) {
-        userPrompts().showMessage(root, QMessageBox::Critical, MainWindowTr::tr("Error"),
-                                  MainWindowTr::tr("Device not connected"));
+        showDeviceNotConnected();
         return;
     }
-    sendCommand(command);
+    exchanger->SendCommand(command);
+    const CommandButton* button = findCommand(command);
+    const QString name = button ? MainWindowTr::tr(button->name) : QString::number(command);
+    awaited.insert(command, name);
+    if (log)
+        log->info(MainWindowTr::tr("Command \u201c%1\u201d sent").arg(name));
+}
+
+void CommandPanel::commandAcknowledged(int command)
+{
+    const QString name = awaited.take(command);
+    if (log && !name.isEmpty())
+        log->success(MainWindowTr::tr("Command \u201c%1\u201d acknowledged").arg(name));
+}
+
+bool CommandPanel::confirm(const QString& question)
+{
+    const QMessageBox::StandardButton answer =
+        userPrompts().ask(root, QMessageBox::Warning, MainWindowTr::tr("Warning"), question,
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    return answer == QMessageBox::Ok;
+}
+
+void CommandPanel::showDeviceNotConnected() const
+{
+    userPrompts().showMessage(root, QMessageBox::Critical, MainWindowTr::tr("Error"),
+                              MainWindowTr::tr("Device not connected"));
 }
 
 void CommandPanel::addAllSensors(si_cmd_e command)
 {
+    if (!exchanger->isConnected()) {
+        showDeviceNotConnected();
+        return;
+    }
     sendCommand(command);
     settingsImage.oneWireStatus = 1;
     emit stateChanged();
@@ -132,7 +197,14 @@ void CommandPanel::sendPassword()
         showError(MainWindowTr::tr("Wrong input"));
         return;
     }
+    if (!exchanger->isConnected()) {
+        showDeviceNotConnected();
+        return;
+    }
     exchanger->sendPassword(password);
+    // The password itself never goes to the log.
+    if (log)
+        log->info(MainWindowTr::tr("Access password sent"));
 }
 
 void CommandPanel::togglePasswordEcho()
@@ -153,6 +225,7 @@ void CommandPanel::deviceDisconnected()
 {
     setMeterServiceEnabled(false);
     pinAccepted = false;
+    awaited.clear();
 }
 
 void CommandPanel::changeSerialNumber()

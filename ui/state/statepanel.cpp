@@ -2,6 +2,7 @@
 
 #include "deviceexchanger.h"
 #include "devicetypes.h"
+#include "mainwindowtr.h"
 #include "settingsimage.h"
 #include "stateformatter.h"
 #include "statelog.h"
@@ -134,6 +135,54 @@ StatePanel::StatePanel(QWidget* root, DeviceExchanger* exchanger, QObject* paren
         findWidget(QLatin1String(name));
     for (int position = 0; position < kTemperaturePositions; ++position)
         findWidget(temperatureLabel(position));
+    connect(exchanger, &DeviceExchanger::StateLoaded, this, &StatePanel::stateRead);
+    connect(exchanger, &DeviceExchanger::DeviceDisconnected, this, &StatePanel::deviceGone);
+}
+
+void StatePanel::setStaleNotices(const QList<QLabel*>& notices)
+{
+    staleNotices = notices;
+    setStale(stale);
+}
+
+void StatePanel::stateRead()
+{
+    lastRead = now();
+    setStale(false);
+}
+
+void StatePanel::deviceGone()
+{
+    // Nothing was read yet: the pages show dashes, not old values.
+    if (lastRead >= 0)
+        setStale(true);
+}
+
+void StatePanel::setStale(bool values)
+{
+    stale = values;
+    for (auto it = widgets.cbegin(); it != widgets.cend(); ++it) {
+        if (it.value() && it.key() != QLatin1String(kModelSelector))
+            it.value()->setEnabled(!stale);
+    }
+    for (QLineEdit* field : modbusReadData) {
+        if (field)
+            field->setEnabled(!stale);
+    }
+    retranslate();
+}
+
+void StatePanel::retranslate()
+{
+    const QString when =
+        QDateTime::fromSecsSinceEpoch(lastRead).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    const QString text =
+        MainWindowTr::tr("The device is not connected. The values below were read at %1.")
+            .arg(when);
+    for (QLabel* notice : staleNotices) {
+        notice->setText(text);
+        notice->setVisible(stale);
+    }
 }
 
 void StatePanel::setModbusReadDataFields(const QList<QLineEdit*>& fields)

@@ -1,3 +1,4 @@
+#include "activitylog.h"
 #include "commandpanel.h"
 #include "exchangerhelpers.h"
 #include "settingsimage.h"
@@ -110,21 +111,84 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, code);
+        connectExchanger(*exchanger, RXA);
+        // Resetting a pulse counter loses its count: it asks first.
+        const bool asks = button.startsWith(QLatin1String("pulseReset"));
+        if (asks)
+            prompts.answer = QMessageBox::Ok;
         panel->buttonClicked(button);
         QCOMPARE(queued(*exchanger), (Queue{{code, KindCommand}}));
-        QVERIFY(prompts.ofKind(TestPrompts::Kind::Question).isEmpty());
+        QCOMPARE(prompts.ofKind(TestPrompts::Kind::Question).size(), asks ? 1 : 0);
     }
 
-    void commandGoesOutWithoutADevice()
+    void commandWithoutADeviceIsRefused_data() { buttonSendsItsCommand_data(); }
+    void commandWithoutADeviceIsRefused()
     {
-        // Only the black box asks for a connection; the others leave it to the link.
+        QFETCH(QString, button);
         QVERIFY(!exchanger->isConnected());
-        panel->buttonClicked(QStringLiteral("SendButton"));
-        QCOMPARE(queued(*exchanger), (Queue{{12, KindCommand}}));
+        prompts.answer = QMessageBox::Ok;
+        panel->buttonClicked(button);
+        QVERIFY(queued(*exchanger).isEmpty());
+        QCOMPARE(int(settingsImage.oneWireStatus), 0);
+        const QList<TestPrompts::Prompt> boxes = prompts.ofKind(TestPrompts::Kind::Message);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Error"));
+        QCOMPARE(boxes[0].text, QStringLiteral("Device not connected"));
+        QVERIFY(boxes[0].modal);
+    }
+
+    void pulseResetAsksFirst_data()
+    {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<Queue>("sent");
+        QTest::newRow("1 confirmed") << 1 << int(QMessageBox::Ok) << Queue{{4, KindCommand}};
+        QTest::newRow("1 cancelled") << 1 << int(QMessageBox::Cancel) << Queue{};
+        QTest::newRow("6 confirmed") << 6 << int(QMessageBox::Ok) << Queue{{39, KindCommand}};
+        QTest::newRow("6 cancelled") << 6 << int(QMessageBox::Cancel) << Queue{};
+    }
+    void pulseResetAsksFirst()
+    {
+        QFETCH(int, counter);
+        QFETCH(int, answer);
+        QFETCH(Queue, sent);
+        ActivityLog log;
+        panel->setActivityLog(&log);
+        connectExchanger(*exchanger, RXA);
+        prompts.answer = QMessageBox::StandardButton(answer);
+
+        panel->buttonClicked(QStringLiteral("pulseReset%1Button").arg(counter));
+
+        const QList<TestPrompts::Prompt> questions = prompts.ofKind(TestPrompts::Kind::Question);
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].title, QStringLiteral("Warning"));
+        QCOMPARE(questions[0].text, QStringLiteral("Are you sure you want to reset pulse counter "
+                                                   "%1? Its count is lost.")
+                                        .arg(counter));
+        QCOMPARE(questions[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(questions[0].defaultButton, QMessageBox::Cancel);
+        QCOMPARE(queued(*exchanger), sent);
+        if (sent.isEmpty()) {
+            QVERIFY(log.entries().isEmpty());
+            return;
+        }
+        // The log tells that it went out, and that the device took it.
+        const QString name = QStringLiteral("Reset pulse counter %1").arg(counter);
+        QCOMPARE(log.entries().size(), 1);
+        QCOMPARE(log.entries()[0].text, QString::fromUtf8("Command \u201c%1\u201d sent").arg(name));
+        emit exchanger->CommandAcknowledged(sent.first().first);
+        QCOMPARE(log.entries().size(), 2);
+        QCOMPARE(log.entries()[1].outcome, ActivityLog::Outcome::Success);
+        QCOMPARE(log.entries()[1].text,
+                 QString::fromUtf8("Command \u201c%1\u201d acknowledged").arg(name));
+        // An acknowledgement nobody waits for (the line's own commands) is not logged.
+        emit exchanger->CommandAcknowledged(SI_CMD_WMX_BEFORE_COMMAND);
+        QCOMPARE(log.entries().size(), 2);
     }
 
     void pollConnectedMeters()
     {
+        connectExchanger(*exchanger, RXA);
         panel->sendCommand(SI_CMD_POLL_METERS);
         QCOMPARE(queued(*exchanger), (Queue{{16, KindCommand}}));
     }
@@ -137,6 +201,7 @@ private slots:
 
     void addAllSensorsMarksStatusAndRepaints()
     {
+        connectExchanger(*exchanger, RXA);
         QSignalSpy repaint(panel, &CommandPanel::stateChanged);
         panel->buttonClicked(QStringLiteral("addAllSesorsButton"));
         QCOMPARE(int(settingsImage.oneWireStatus), 1);
@@ -194,12 +259,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<Queue>("sent");
         QTest::addColumn<QString>("error");
-        QTest::newRow("00FF") << "00FF" << Queue{{255, KindPassword}} << QString();
-        QTest::newRow("FFFF") << "FFFF" << Queue{{65535, KindPassword}} << QString();
-        QTest::newRow("lower case") << "beef" << Queue{{0xBEEF, KindPassword}} << QString();
-        QTest::newRow("0") << "0" << Queue{{0, KindPassword}} << QString();
-        QTest::newRow("G1") << "G1" << Queue{} << "Wrong input";
-        QTest::newRow("empty") << "" << Queue{} << "Password required";
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("00FF") << "00FF" << Queue{{255, KindPassword}} << QString() << true;
+        QTest::newRow("FFFF") << "FFFF" << Queue{{65535, KindPassword}} << QString() << true;
+        QTest::newRow("lower case") << "beef" << Queue{{0xBEEF, KindPassword}} << QString() << true;
+        QTest::newRow("0") << "0" << Queue{{0, KindPassword}} << QString() << true;
+        QTest::newRow("G1") << "G1" << Queue{} << "Wrong input" << true;
+        QTest::newRow("empty") << "" << Queue{} << "Password required" << true;
+        QTest::newRow("no device") << "00FF" << Queue{} << "Device not connected" << false;
     }
 
     void password()
@@ -207,6 +274,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(Queue, sent);
         QFETCH(QString, error);
+        QFETCH(bool, connected);
+        if (connected)
+            connectExchanger(*exchanger, RXA);
         form->password->setText(typed);
 
         panel->sendPassword();
@@ -218,7 +288,8 @@ private slots:
             QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message).size(), 1);
             QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].title, QStringLiteral("Error"));
             QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].text, error);
-            QVERIFY(!prompts.ofKind(TestPrompts::Kind::Message)[0].modal);
+            // Input errors stay beside the entry; a missing device is the window's modal box.
+            QCOMPARE(prompts.ofKind(TestPrompts::Kind::Message)[0].modal, !connected);
         }
     }
 
