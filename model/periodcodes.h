@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selectoritem.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -29,13 +31,6 @@ using ETransPeriod = ECollectionPeriod;
 // Short texts ("5m" ... "24h"); "unknown" for any other code, multi-day codes included.
 QString collectionPeriodToString(ECollectionPeriod period);
 QString transmissionPeriodToString(ETransPeriod period);
-
-// One entry of a selector list: the stored code (item data) and its translated text.
-struct SelectorItem
-{
-    uint8_t code;
-    QString text;
-};
 
 // Items of CollectionPeriodBox / TransmissionPeriodBox for a model: every model but 36 gets
 // 5, 15, 30 minutes, 1 hour and 2, 3, 4 hours; all get 6, 12, 24 hours; 36 then gets 12..38.

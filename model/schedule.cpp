@@ -3,6 +3,7 @@
 #include "mainwindowtr.h"
 #include <QCoreApplication>
 #include <cstring>
+#include <iterator>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "schedule records are kept in the wire byte order");
 
@@ -25,6 +26,13 @@ const ScheduleTypeInfo kScheduleTypes[] = {
     {ScheduleDaily, QT_TRANSLATE_NOOP("MainWindow", "daily")},
     {ScheduleMonthly, QT_TRANSLATE_NOOP("MainWindow", "monthly")},
     {ScheduleWeekly, QT_TRANSLATE_NOOP("MainWindow", "weekly")},
+};
+
+const char* const kWeekdayNames[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "mon."), QT_TRANSLATE_NOOP("MainWindow", "tue."),
+    QT_TRANSLATE_NOOP("MainWindow", "wed."), QT_TRANSLATE_NOOP("MainWindow", "thu."),
+    QT_TRANSLATE_NOOP("MainWindow", "fri."), QT_TRANSLATE_NOOP("MainWindow", "sat."),
+    QT_TRANSLATE_NOOP("MainWindow", "sun."),
 };
 
 // Bits first..last of mask that are set, each mapped through scale.
@@ -108,6 +116,12 @@ QList<SelectorItem> scheduleTypeSelectorItems()
     for (const ScheduleTypeInfo& info : kScheduleTypes)
         items.append({info.type, MainWindowTr::tr(info.name)});
     return items;
+}
+
+QString weekdayName(int w)
+{
+    return w >= 1 && w <= int(std::size(kWeekdayNames)) ? MainWindowTr::tr(kWeekdayNames[w - 1])
+                                                        : QString::number(w);
 }
 
 ScheduleExport scheduleExport(const TSchedule& schedule)

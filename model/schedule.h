@@ -61,6 +61,9 @@ QString scheduleTypeName(uint8_t type);
 // weekly (4).
 QList<SelectorItem> scheduleTypeSelectorItems();
 
+// Short name of weekday w (1 Monday .. 7 Sunday), translated: "mon." .. "sun.".
+QString weekdayName(int w);
+
 // What a schedule exports: the type name and the selected items of that type only.
 struct ScheduleExport
 {

@@ -7,7 +7,6 @@
 #include "deviceconsoles.h"
 #include "deviceexchanger.h"
 #include "dialogwithtextedit.h"
-#include "editorconnections.h"
 #include "editorrules.h"
 #include "extendedmodbuswidget.h"
 #include "fileservercredentials.h"
@@ -39,6 +38,7 @@
 #include "ui_mainwindow.h"
 #include "uilog.h"
 #include "userprompts.h"
+#include "wheelguard.h"
 #include "windowstatus.h"
 #include "windowtimings.h"
 
@@ -224,7 +224,6 @@ void MainWindow::composeDynamicUi()
         auto* box = new QCheckBox(it.value(), ui->RXM_BandConfigWidget);
         box->setObjectName(ModelLayout::bandSwitchName(kBandNumbers[it.key()]));
         ui->RXM_BandLayout->addWidget(box, it.key() / kBandColumns, it.key() % kBandColumns);
-        connect(box, &QCheckBox::stateChanged, this, &MainWindow::ChangeBackendSettings);
         bandCheckBoxes.append(box);
     }
 
@@ -256,21 +255,27 @@ void MainWindow::composeDynamicUi()
 
     binding.addEditor(
         QStringLiteral("inputs"), [this] { inputsWidget->loadSettings(); },
-        [this] { inputsWidget->storeSettings(); });
+        inputsWidget->settingControls());
     binding.addEditor(
         QStringLiteral("oneWireThresholds"), [this] { oneWireTable->loadThresholds(); },
-        [this] { oneWireTable->storeThresholds(); });
-    binding.addEditor(
-        QStringLiteral("oneWirePolling"), [this] { rules->oneWirePollingFromThresholds(); },
-        [this] { rules->oneWirePollingFromThresholds(); });
+        oneWireTable->settingControls());
+    binding.addEditor(QStringLiteral("oneWirePolling"),
+                      [this] { rules->oneWirePollingFromThresholds(); });
     binding.addEditor(
         QStringLiteral("extendedModbus"), [this] { extendedModbus->loadSettings(); },
-        [this] { extendedModbus->storeSettings(); });
+        extendedModbus->settingControls());
     binding.addEditor(
         QStringLiteral("schedules"),
         [this] { ScheduleEditor::loadFromImage(transmitScheduleUi, collectScheduleUi); },
-        [this] { ScheduleEditor::storeToImage(transmitScheduleUi, collectScheduleUi); });
+        ScheduleEditor::settingControls(transmitScheduleUi, SettingId::transmitSchedule) +
+            ScheduleEditor::settingControls(collectScheduleUi, SettingId::collectSchedule) +
+            ScheduleEditor::retryControls(transmitScheduleUi));
     binding.attach(this);
+    binding.setEditsAllowed([this] { return widgetsReady && !layoutInProgress; });
+    // The polling period is usable only while a sensor has a threshold rule.
+    connect(&binding, &SettingsBinding::edited, this,
+            [this] { rules->oneWirePollingFromThresholds(); });
+    (new WheelGuard(this))->guard(ui->tabWidget);
 }
 
 void MainWindow::makeConnections()
@@ -284,12 +289,6 @@ void MainWindow::makeConnections()
     connect(ui->DeviceButton, &QPushButton::clicked, this, &MainWindow::SetDevice);
     connect(ui->ModBusSettingsButton, &QPushButton::clicked, this, &MainWindow::SetModBus);
     connect(ui->OneWireSettingsButton, &QPushButton::clicked, this, &MainWindow::SetOneWire);
-
-    // Every editor of the pages writes the image when it changes; the group box and the editors
-    // outside the usual widget types are added by name.
-    connectEditorChanges(ui->tabWidget, this, &MainWindow::ChangeBackendSettings);
-    connect(ui->dnsGroupBox, &QGroupBox::toggled, this, &MainWindow::ChangeBackendSettings,
-            Qt::UniqueConnection);
 
     connect(ui->DownloadSettingsBtn, &QPushButton::clicked, this,
             &MainWindow::readSettingsFromDevice);
@@ -549,6 +548,8 @@ void MainWindow::ChangeDeviceType()
         inputsWidget->setInputCount(extras.inputs);
     if (extras.refreshOperationMode)
         on_operationModeComboBox_currentIndexChanged(0);
+    // The layout set the ranges of some editors (QoS, warm-up): they show the image again.
+    ChangeFrontendSettings();
     pageRow->refresh();
 }
 
@@ -599,10 +600,10 @@ void MainWindow::ChangeFrontendSettings()
     widgetsReady = true;
 }
 
+// Each editor stores its own setting when the user changes it; this stores every editor at once,
+// except those that keep a device value they cannot show.
 void MainWindow::ChangeBackendSettings()
 {
-    // A relayout only shows the image again; values an editor cannot show (a polling period
-    // of 0, say) must not be written back clamped.
     if (!widgetsReady || layoutInProgress)
         return;
     qCDebug(lcUi) << "change settings";

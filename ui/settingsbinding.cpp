@@ -2,8 +2,11 @@
 
 #include "codedcombo.h"
 #include "devicetypes.h"
+#include "editormarks.h"
+#include "hexdecedit.h"
 #include "rxmmodbusdevicewidget.h"
 #include "settingconversions.h"
+#include "settingdisplay.h"
 #include "settingsimage.h"
 #include "uilog.h"
 #include "utf8lengthvalidator.h"
@@ -13,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QtEndian>
@@ -25,11 +29,13 @@ namespace {
 using Conversion = SettingsBinding::Conversion;
 using Scope = SettingsBinding::Scope;
 using Row = SettingsBinding::Row;
+using EditorMarks::Mark;
 
 constexpr int kSigned = 1;
 constexpr int kOneWireMinuteStep = 5;
 constexpr uint8_t kMaxSlaveId = 255;
-const QColor kOverlongBackground(255, 214, 214);
+constexpr int kPollEntrySize = 4;
+constexpr int kDnsAddressSize = 4;
 const char kOverlongProperty[] = "overlong";
 
 // Widget <-> setting table. Each block is one step of loading; the comments name the step.
@@ -39,7 +45,6 @@ const QVector<Row> kRows = {
     {"NetworkTimeoutBox", SettingId::netRegTimeout, Conversion::Number},
     {"hallFieldDetected", SettingId::hallActions, Conversion::Bits, 0x03},
     {"hallFieldLoss", SettingId::hallActions, Conversion::Bits, 0x0C},
-    {"bandSwitches", SettingId::bandMask, Conversion::ClearField},
     {"band1CheckBox", SettingId::bandMask, Conversion::Bits, 0x01},
     {"band3CheckBox", SettingId::bandMask, Conversion::Bits, 0x02},
     {"band5CheckBox", SettingId::bandMask, Conversion::Bits, 0x04},
@@ -146,11 +151,6 @@ const QVector<Row> kRows = {
     // clang-format on
 };
 
-bool isWidgetRow(const Row& row)
-{
-    return row.conversion != Conversion::Editor && row.conversion != Conversion::ClearField;
-}
-
 // Rows name their settings through SettingId, so every ID here has a field.
 uint8_t* field(uint16_t id)
 {
@@ -222,7 +222,76 @@ void setWidgetNumber(QWidget* widget, int value)
         group->setChecked(value != 0);
 }
 
+// Calls `changed` whenever the control's value changes, whoever changed it.
+void connectChanges(QWidget* widget, QObject* receiver, std::function<void()> changed)
+{
+    if (auto* hexDec = qobject_cast<HexDecEdit*>(widget))
+        QObject::connect(hexDec, &HexDecEdit::changed, receiver, changed);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), receiver,
+                         changed);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        QObject::connect(edit, &QLineEdit::textChanged, receiver, changed);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        QObject::connect(button, &QAbstractButton::toggled, receiver, changed);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        QObject::connect(group, &QGroupBox::toggled, receiver, changed);
+    else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+        QObject::connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), receiver, changed);
+    else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(widget))
+        QObject::connect(doubleSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), receiver,
+                         changed);
+    else
+        qCWarning(lcUi) << "settings control without a change signal:" << widget->objectName();
+}
+
+const uint8_t* imageBytes(const SettingsImage& image)
+{
+    return reinterpret_cast<const uint8_t*>(&image);
+}
+
+QByteArray partBytes(const SettingsImage& image, const SettingPart& part)
+{
+    const SettingInfo* setting = findSetting(part.id);
+    return part.bytesOf(imageBytes(image) + setting->offset, setting->width);
+}
+
+bool wholeField(const SettingPart& part)
+{
+    return part.offset == 0 && part.mask == 0xFF &&
+           (part.length == 0 || part.length == findSetting(part.id)->width);
+}
+
+// The part's value in `image` for people: the setting's display form when the part is the whole
+// field, otherwise the number its bits hold.
+QString partText(const SettingsImage& image, const SettingPart& part)
+{
+    const SettingInfo* setting = findSetting(part.id);
+    const QByteArray bytes = partBytes(image, part);
+    if (wholeField(part))
+        return SettingDisplay::text(*setting, bytes);
+    qint64 value = 0;
+    for (int i = bytes.size() - 1; i >= 0; --i)
+        value = (value << 8) | uint8_t(bytes.at(i));
+    if (part.mask != 0xFF)
+        value >>= qCountTrailingZeroBits(uint32_t(part.mask));
+    else if (part.isSigned && !bytes.isEmpty() && (bytes.back() & 0x80))
+        value -= qint64(1) << (8 * bytes.size());
+    return QString::number(value);
+}
+
+const Row* rowNamed(const QString& name)
+{
+    for (const Row& row : kRows) {
+        if (name == QLatin1String(row.name))
+            return &row;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+SettingsBinding::SettingsBinding(QObject* parent) : QObject(parent) {}
 
 const QVector<SettingsBinding::Row>& SettingsBinding::rows()
 {
@@ -256,7 +325,7 @@ QStringList SettingsBinding::attach(QWidget* root)
     QStringList missing;
     widgets.clear();
     for (const Row& row : kRows) {
-        if (!isWidgetRow(row))
+        if (row.conversion == Conversion::Editor)
             continue;
         for (const char* name : {row.name, row.partner}) {
             if (!name || widgets.contains(QLatin1String(name)))
@@ -269,18 +338,64 @@ QStringList SettingsBinding::attach(QWidget* root)
             }
             widgets.insert(QLatin1String(name), found);
         }
+        QWidget* w = widget(row.name);
+        if (!w)
+            continue;
         if (row.conversion == Conversion::Text) {
-            if (auto* edit = qobject_cast<QLineEdit*>(widget(row.name)))
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
                 edit->setValidator(new Utf8LengthValidator(fieldWidth(row.id) - 1, edit));
         }
+        if (row.conversion == Conversion::PollEntry) {
+            auto* poll = qobject_cast<RXMModbusDeviceWidget*>(w);
+            const int entry = row.arg;
+            const int at = entry * kPollEntrySize;
+            bind({poll->functionSelector(),
+                  {row.id, at, 1},
+                  [poll, entry] { poll->storeFunction(entry); }},
+                 row.scope);
+            bind({poll->addressEdit(),
+                  {row.id, at + 2, 2},
+                  [poll, entry] { poll->storeAddress(entry); }},
+                 row.scope);
+            continue;
+        }
+        bind(controlFor(row, w, row.name), row.scope);
+        if (row.partner && widget(row.partner))
+            bind(controlFor(row, w, row.partner), row.scope);
     }
     return missing;
 }
 
-void SettingsBinding::addEditor(const QString& name, std::function<void()> load,
-                                std::function<void()> store)
+SettingControl SettingsBinding::controlFor(const Row& row, QWidget* w, const char* widgetName)
 {
-    editors.insert(name, {std::move(load), std::move(store)});
+    SettingControl control;
+    control.widget = widget(widgetName);
+    control.part.id = row.id;
+    if (row.conversion == Conversion::Bits)
+        control.part.mask = uint8_t(row.arg);
+    if (row.conversion == Conversion::Dns) {
+        control.part.offset = row.arg;
+        control.part.length = kDnsAddressSize;
+    }
+    control.store = [this, row, w] { storeRow(row, w); };
+    return control;
+}
+
+void SettingsBinding::addEditor(const QString& name, std::function<void()> load,
+                                const QList<SettingControl>& controls)
+{
+    editors.insert(name, {std::move(load)});
+    const Row* row = rowNamed(name);
+    Q_ASSERT(row);
+    for (const SettingControl& control : controls)
+        bind(control, row->scope);
+}
+
+void SettingsBinding::bind(const SettingControl& control, Scope scope)
+{
+    const int index = bound.size();
+    bound.append({control, scope});
+    connectChanges(control.widget, this, [this, index] { controlChanged(index); });
 }
 
 QWidget* SettingsBinding::widget(const char* name) const
@@ -288,8 +403,24 @@ QWidget* SettingsBinding::widget(const char* name) const
     return widgets.value(QLatin1String(name));
 }
 
-void SettingsBinding::load(uint8_t model)
+int SettingsBinding::indexOf(const QWidget* w) const
 {
+    for (int i = 0; i < bound.size(); ++i) {
+        if (bound.at(i).control.widget == w)
+            return i;
+    }
+    return -1;
+}
+
+bool SettingsBinding::storedFor(const Bound& b) const
+{
+    return loads(b.scope, model) && stores(b.scope, model);
+}
+
+void SettingsBinding::load(uint8_t model_)
+{
+    model = model_;
+    const QScopedValueRollback<bool> own(busy, true);
     for (const Row& row : kRows) {
         if (!loads(row.scope, model))
             continue;
@@ -302,26 +433,152 @@ void SettingsBinding::load(uint8_t model)
         if (QWidget* w = widget(row.name))
             loadRow(row, w);
     }
+    checkShown();
+    refreshMarks();
 }
 
-void SettingsBinding::store(uint8_t model)
+// Each control stores what it shows and the image is put back: where that changed its part, the
+// control cannot show the stored value and keeps it.
+void SettingsBinding::checkShown()
 {
-    for (const Row& row : kRows) {
-        if (!stores(row.scope, model))
+    for (Bound& b : bound) {
+        b.keeping = false;
+        if (!storedFor(b))
             continue;
-        if (row.conversion == Conversion::Editor) {
-            const auto hooks = editors.constFind(QLatin1String(row.name));
-            if (hooks != editors.constEnd())
-                hooks->store();
-            continue;
-        }
-        if (row.conversion == Conversion::ClearField) {
-            std::memset(field(row.id), 0, size_t(fieldWidth(row.id)));
-            continue;
-        }
-        if (QWidget* w = widget(row.name))
-            storeRow(row, w);
+        // A selector without a current item stores nothing, but it shows nothing either.
+        const auto* combo = qobject_cast<const QComboBox*>(b.control.widget);
+        const SettingsImage before = settingsImage;
+        b.control.store();
+        b.keeping = partBytes(before, b.control.part) != partBytes(settingsImage, b.control.part) ||
+                    (combo && combo->currentIndex() < 0);
+        settingsImage = before;
     }
+}
+
+void SettingsBinding::store(uint8_t model_)
+{
+    model = model_;
+    const QScopedValueRollback<bool> own(busy, true);
+    for (const Bound& b : qAsConst(bound)) {
+        if (storedFor(b) && !b.keeping)
+            b.control.store();
+    }
+    refreshMarks();
+}
+
+void SettingsBinding::controlChanged(int index)
+{
+    if (busy || (editsAllowed && !editsAllowed()) || !storedFor(bound.at(index)))
+        return;
+    QList<int> edited = {index};
+    for (const QWidget* follower : bound.at(index).control.alsoStores) {
+        const int i = indexOf(follower);
+        if (i >= 0 && storedFor(bound.at(i)))
+            edited.append(i);
+    }
+    {
+        const QScopedValueRollback<bool> own(busy, true);
+        for (int i : edited) {
+            bound[i].keeping = false;
+            bound.at(i).control.store();
+        }
+    }
+    // Controls sharing a part with the edited ones (a switch and its value) change marks too.
+    for (const Bound& b : qAsConst(bound)) {
+        for (int i : edited) {
+            if (b.control.part.id == bound.at(i).control.part.id) {
+                markBound(b);
+                break;
+            }
+        }
+    }
+    emit this->edited();
+}
+
+void SettingsBinding::setDeviceSettings(const SettingsImage* device_)
+{
+    device = device_;
+    refreshMarks();
+}
+
+void SettingsBinding::refreshMarks()
+{
+    for (const Bound& b : qAsConst(bound))
+        markBound(b);
+}
+
+void SettingsBinding::markBound(const Bound& b)
+{
+    QWidget* w = b.control.widget;
+    const SettingPart& part = b.control.part;
+    const SettingInfo* setting = findSetting(part.id);
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    const bool text = edit && setting->kind == SettingKind::Text;
+    // Too long: typed beyond what the field holds, or filled by the device to the last byte.
+    const bool overlong =
+        text && (SettingConversions::utf8Length(edit->text()) >= int(setting->width) ||
+                 (b.keeping && qstrnlen(reinterpret_cast<const char*>(setting->field()),
+                                        setting->width) == setting->width));
+    if (text)
+        w->setProperty(kOverlongProperty, overlong);
+
+    if (!storedFor(b) || !setting->isSupportedBy(model)) {
+        EditorMarks::setMark(w, Mark::None);
+        return;
+    }
+    if (overlong) {
+        EditorMarks::setMark(
+            w, Mark::Kept,
+            tr("Too long for the device: the field holds %1 bytes of UTF-8 text (a "
+               "Cyrillic letter takes two bytes). Only the beginning that fits is stored.")
+                .arg(setting->width - 1));
+        return;
+    }
+    if (b.keeping) {
+        EditorMarks::setMark(w, Mark::Kept,
+                             tr("The device holds %1 here, which this field cannot show (%2). It "
+                                "is kept as it is until you change the field.")
+                                 .arg(partText(settingsImage, part), keptReason(b)));
+        return;
+    }
+    if (device && partBytes(*device, part) != partBytes(settingsImage, part)) {
+        EditorMarks::setMark(w, Mark::Changed,
+                             tr("Changed: the device holds %1.").arg(partText(*device, part)));
+        return;
+    }
+    EditorMarks::setMark(w, Mark::None);
+}
+
+QString SettingsBinding::keptReason(const Bound& b) const
+{
+    const QWidget* w = b.control.widget;
+    if (qobject_cast<const QComboBox*>(w))
+        return tr("the list has no entry for it");
+    if (const auto* spin = qobject_cast<const QSpinBox*>(w))
+        return tr("it offers %1 to %2").arg(spin->minimum()).arg(spin->maximum());
+    if (const auto* spin = qobject_cast<const QDoubleSpinBox*>(w))
+        return tr("it offers %1 to %2")
+            .arg(spin->minimum(), 0, 'f', spin->decimals())
+            .arg(spin->maximum(), 0, 'f', spin->decimals());
+    if (qobject_cast<const QLineEdit*>(w))
+        return tr("the text is not in UTF-8");
+    return tr("the switch cannot show it with the other settings");
+}
+
+QList<QWidget*> SettingsBinding::controlsOf(uint16_t id) const
+{
+    QList<QWidget*> controls;
+    for (const Bound& b : bound) {
+        if (b.control.part.id == id && storedFor(b))
+            controls.append(b.control.widget);
+    }
+    return controls;
+}
+
+bool SettingsBinding::keepsStoredValue(const QWidget* w) const
+{
+    const int index = indexOf(w);
+    return index >= 0 && bound.at(index).keeping;
 }
 
 void SettingsBinding::loadRow(const Row& row, QWidget* w)
@@ -338,10 +595,8 @@ void SettingsBinding::loadRow(const Row& row, QWidget* w)
         setWidgetNumber(w, readNumber(id, false) == 1);
         break;
     case Conversion::Text:
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
             edit->setText(SettingConversions::fieldToText(field(id), fieldWidth(id)));
-            markOverlongText(edit, fieldWidth(id));
-        }
         break;
     case Conversion::PortText:
         setWidgetNumber(w, SettingConversions::fieldToText(field(id), fieldWidth(id)).toInt());
@@ -378,7 +633,6 @@ void SettingsBinding::loadRow(const Row& row, QWidget* w)
             poll->loadPollEntry(row.arg);
         break;
     case Conversion::Editor:
-    case Conversion::ClearField:
         break;
     }
 }
@@ -400,7 +654,6 @@ void SettingsBinding::storeRow(const Row& row, QWidget* w)
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             const auto text = SettingConversions::textToField(edit->text(), fieldWidth(id));
             std::memcpy(field(id), text.bytes.constData(), size_t(text.bytes.size()));
-            markOverlongText(edit, fieldWidth(id));
         }
         break;
     case Conversion::PortText:
@@ -441,36 +694,7 @@ void SettingsBinding::storeRow(const Row& row, QWidget* w)
         break;
     }
     case Conversion::PollEntry:
-        if (auto* poll = qobject_cast<RXMModbusDeviceWidget*>(w))
-            poll->storePollEntry(row.arg);
-        break;
     case Conversion::Editor:
-    case Conversion::ClearField:
         break;
     }
-}
-
-// A text the device field cannot hold is stored cut short; the edit says so until it fits.
-void SettingsBinding::markOverlongText(QLineEdit* edit, int fieldWidth)
-{
-    const bool overlong = SettingConversions::utf8Length(edit->text()) >= fieldWidth;
-    const bool wasOverlong = edit->property(kOverlongProperty).toBool();
-    if (!overlong) {
-        if (wasOverlong) {
-            edit->setProperty(kOverlongProperty, false);
-            edit->setPalette(QPalette());
-            edit->setToolTip(QString());
-        }
-        return;
-    }
-    if (!wasOverlong) {
-        edit->setProperty(kOverlongProperty, true);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, kOverlongBackground);
-        edit->setPalette(palette);
-    }
-    // Set each time, so the text follows a language switch.
-    edit->setToolTip(tr("Too long for the device: the field holds %1 bytes of UTF-8 text (a "
-                        "Cyrillic letter takes two bytes). Only the beginning that fits is stored.")
-                         .arg(fieldWidth - 1));
 }

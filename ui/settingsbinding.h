@@ -1,8 +1,11 @@
 #pragma once
 
+#include "settingcontrol.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -12,13 +15,21 @@
 #include <functional>
 
 class QLineEdit;
+struct SettingsImage;
 
-// Copies the settings image into the editors of the Settings, ModBus and 1-Wire pages and back.
-// One table says which widget holds which setting and how the value is converted; it is kept in
-// the order the editors are loaded, and storing walks the same table.
-class SettingsBinding
+// Copies the settings image into the editors of the Settings, ModBus and 1-Wire pages and the
+// user's edits back. One table says which widget holds which setting and how the value is
+// converted; it is kept in the order the editors are loaded.
+//
+// A setting changes only when the user edits it: each editor control stores its own part of its
+// setting when its value changes by the user's hand (or as the consequence of one, like a switch
+// another switch turns off), never on a load, a relayout or a display refresh. A control that
+// cannot show the value it was loaded with (out of its range, no list entry, text too long)
+// keeps that value until the user edits it, and is marked so. Controls whose value differs from
+// what the device holds are marked as changed.
+class SettingsBinding : public QObject
 {
-    Q_DECLARE_TR_FUNCTIONS(SettingsBinding)
+    Q_OBJECT
 
 public:
     enum class Conversion
@@ -36,7 +47,6 @@ public:
         PollEntry,     // simple Modbus row <-> function and address of entry `arg` of setting
                        // `modbusPolls`
         Editor,        // a self-contained editor registered with addEditor()
-        ClearField,    // storing zeroes the field before the rows after it set their bits
     };
 
     // Which models load and store a row.
@@ -59,30 +69,73 @@ public:
         const char* partner = nullptr; // the switch of a SwitchedValue row
     };
 
+    explicit SettingsBinding(QObject* parent = nullptr);
+
     // The table, in load order.
     static const QVector<Row>& rows();
     static bool loads(Scope scope, uint8_t model);
     static bool stores(Scope scope, uint8_t model);
 
-    // Finds the table's widgets under `root`; returns the names that are missing.
+    // Finds the table's widgets under `root` and binds their controls; returns the names that
+    // are missing.
     QStringList attach(QWidget* root);
-    void addEditor(const QString& name, std::function<void()> load, std::function<void()> store);
+    // A self-contained editor: `load` shows its settings, `controls` are what the user edits.
+    void addEditor(const QString& name, std::function<void()> load,
+                   const QList<SettingControl>& controls = {});
 
-    void load(uint8_t model);  // image -> widgets
-    void store(uint8_t model); // widgets -> image
+    // image -> widgets; afterwards every control that cannot show its value keeps it.
+    void load(uint8_t model);
+    // widgets -> image, for every control that shows its setting: a value a control keeps is
+    // not overwritten.
+    void store(uint8_t model);
+
+    // Asked at each change of a control: false while the window refills lists and ranges (a
+    // relayout), when changes are no edits.
+    void setEditsAllowed(std::function<bool()> allowed) { editsAllowed = std::move(allowed); }
+
+    // What the device holds, for the changed marks; nullptr: nothing read, no marks.
+    void setDeviceSettings(const SettingsImage* device);
+    void refreshMarks();
+
+    // The controls that edit a setting, in table order.
+    QList<QWidget*> controlsOf(uint16_t id) const;
+    // True while `widget` keeps a value it cannot show.
+    bool keepsStoredValue(const QWidget* widget) const;
+
+signals:
+    // The user changed a setting; the image holds the new value.
+    void edited();
 
 private:
+    struct Bound
+    {
+        SettingControl control;
+        Scope scope;
+        bool keeping = false;
+    };
+
+    void bind(const SettingControl& control, Scope scope);
+    void controlChanged(int index);
+    int indexOf(const QWidget* widget) const;
+    bool storedFor(const Bound& bound) const;
+    void checkShown();
+    void markBound(const Bound& bound);
+    QString keptReason(const Bound& bound) const;
+    SettingControl controlFor(const Row& row, QWidget* widget, const char* widgetName);
     void loadRow(const Row& row, QWidget* widget);
     void storeRow(const Row& row, QWidget* widget);
     QWidget* widget(const char* name) const;
-    void markOverlongText(QLineEdit* edit, int fieldWidth);
 
     struct EditorHooks
     {
         std::function<void()> load;
-        std::function<void()> store;
     };
 
     QHash<QString, QPointer<QWidget>> widgets;
     QHash<QString, EditorHooks> editors;
+    QList<Bound> bound;
+    uint8_t model = 0;
+    std::function<bool()> editsAllowed;
+    bool busy = false; // loading or storing: the changes that follow are the binding's own
+    const SettingsImage* device = nullptr;
 };

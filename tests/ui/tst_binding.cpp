@@ -232,10 +232,8 @@ void TestBinding::roundTrip_data()
 {
     QTest::addColumn<int>("index");
     const QVector<Row>& rows = SettingsBinding::rows();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows.at(i).conversion != Conversion::ClearField)
-            QTest::newRow(rows.at(i).name) << i;
-    }
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows.at(i).name) << i;
 }
 
 // image -> widgets -> image for one row: the widget shows the value, a spoiled field is written
@@ -285,11 +283,6 @@ Sample TestBinding::sampleFor(const Row& row)
         s.field[0] = char((kPattern & ~row.arg) | (value << shift));
         s.spoiled = s.field;
         s.spoiled[0] = char(s.field[0] ^ row.arg);
-        // The band switches own the whole byte: the bits above them are cleared.
-        if (row.id == 94) {
-            s.expected = s.field;
-            s.expected[0] = char(s.field[0] & 0x3F);
-        }
         s.shown = [w, value] { return widgetValue(w) == value; };
         break;
     }
@@ -357,7 +350,6 @@ Sample TestBinding::sampleFor(const Row& row)
         break;
     }
     case Conversion::Editor:
-    case Conversion::ClearField:
         return {};
     }
     if (s.spoiled.isEmpty()) {

@@ -1,22 +1,21 @@
 #include "codedcombo.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 
-void setCodedItems(QComboBox* combo, const CodedText* items, std::size_t count, const char* context)
+void setCodedItems(QComboBox* combo, const SelectorItems& items)
 {
-    bool sameCodes = combo->count() == int(count);
-    for (std::size_t i = 0; sameCodes && i < count; ++i)
-        sameCodes = combo->itemData(int(i)).toInt() == items[i].code;
+    bool sameCodes = combo->count() == items.size();
+    for (int i = 0; sameCodes && i < items.size(); ++i)
+        sameCodes = combo->itemData(i).toInt() == items.at(i).code;
 
     if (!sameCodes) {
         combo->clear();
-        for (std::size_t i = 0; i < count; ++i)
-            combo->addItem(QCoreApplication::translate(context, items[i].text), items[i].code);
+        for (const SelectorItem& item : items)
+            combo->addItem(item.text, item.code);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i)
-        combo->setItemText(int(i), QCoreApplication::translate(context, items[i].text));
+    for (int i = 0; i < items.size(); ++i)
+        combo->setItemText(i, items.at(i).text);
 }
 
 void selectByCode(QComboBox* combo, int code)

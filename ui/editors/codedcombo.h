@@ -1,26 +1,12 @@
 #pragma once
 
-#include <cstddef>
+#include "selectoritem.h"
 
 class QComboBox;
 
-// A selector item: the stored code (item data) and its untranslated text.
-struct CodedText
-{
-    int code;
-    const char* text;
-};
-
-// Fills a selector with coded items translated in `context`. A selector that already holds the
-// same codes only gets its texts re-applied, so its selection survives a language change.
-void setCodedItems(QComboBox* combo, const CodedText* items, std::size_t count,
-                   const char* context);
-
-template <std::size_t N>
-void setCodedItems(QComboBox* combo, const CodedText (&items)[N], const char* context)
-{
-    setCodedItems(combo, items, N, context);
-}
+// Fills a selector with coded items. A selector that already holds the same codes only gets its
+// texts re-applied, so its selection survives a language change.
+void setCodedItems(QComboBox* combo, const SelectorItems& items);
 
 // Selects the item whose data equals `code`; with no such item the selector has no current item.
 void selectByCode(QComboBox* combo, int code);

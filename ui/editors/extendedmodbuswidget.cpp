@@ -1,9 +1,11 @@
 #include "extendedmodbuswidget.h"
 
+#include "codedcombo.h"
 #include "editorslog.h"
 #include "hexdecedit.h"
 #include "modbusformat.h"
 #include "modbusfunctions.h"
+#include "settingchoices.h"
 #include "settingregistry.h"
 
 #include <QComboBox>
@@ -22,11 +24,6 @@ constexpr int kPollCount = 1;
 constexpr int kPollAddress = 2;
 constexpr int kBitsPerByte = 8;
 
-const CodedText kAddressFormats[] = {
-    {HexDecEdit::Decimal, QT_TRANSLATE_NOOP("ExtendedModbusWidget", "DEC")},
-    {HexDecEdit::Hexadecimal, QT_TRANSLATE_NOOP("ExtendedModbusWidget", "HEX")},
-};
-
 // Bytes of a poll in arrival order, named A (first) to H; the headers list them in pairs.
 const char* const kByteNames[ExtendedModbusWidget::kByteFieldCount] = {"H", "G", "F", "E",
                                                                        "D", "C", "B", "A"};
@@ -44,18 +41,6 @@ enum Column
 
 constexpr int kHeaderRows = 2;
 constexpr int kByteFieldWidth = 28;
-
-// The format table as selector items.
-const QVector<CodedText>& formatItems()
-{
-    static const QVector<CodedText> items = [] {
-        QVector<CodedText> list;
-        for (std::size_t i = 0; i < modbusFormatCount(); ++i)
-            list.append({modbusFormats()[i].code, modbusFormats()[i].name});
-        return list;
-    }();
-    return items;
-}
 
 uint8_t* pollEntry(int row)
 {
@@ -195,12 +180,14 @@ void ExtendedModbusWidget::retranslate()
         header.label->setText(tr(header.text) + QLatin1String(header.suffix));
     m_countHeader->setToolTip(tr("Number of ModBus registers to read (register size - 2 bytes)"));
     m_addressHeader->setToolTip(addressTableTip());
-    setCodedItems(m_addressFormat, kAddressFormats, "ExtendedModbusWidget");
+    setCodedItems(m_addressFormat,
+                  {{HexDecEdit::Decimal, tr("DEC")}, {HexDecEdit::Hexadecimal, tr("HEX")}});
 
+    const SelectorItems functions = SettingChoices::modbusFunctions();
+    const SelectorItems formats = SettingChoices::modbusFormats();
     for (const PollRow& poll : qAsConst(m_rows)) {
-        setCodedItems(poll.function, kModbusFunctions, "RXMModbusDeviceWidget");
-        setCodedItems(poll.format, formatItems().constData(), std::size_t(formatItems().size()),
-                      "ExtendedModbusWidget");
+        setCodedItems(poll.function, functions);
+        setCodedItems(poll.format, formats);
         poll.count->setToolTip(tr("Number of readable registers"));
         poll.address->setToolTip(tr("ModBus address:\n0-65535 DEC\n0-0xFFFF HEX"));
     }
@@ -259,20 +246,40 @@ void ExtendedModbusWidget::loadSettings()
 
 void ExtendedModbusWidget::storeSettings()
 {
-    uint8_t* formats = settingField(SettingId::modbusPollFormats);
-    for (int row = 0; row < kRowCount; ++row) {
-        const PollRow& poll = m_rows.at(row);
-        uint8_t* entry = pollEntry(row);
-        // A selector without a current item keeps the stored code.
-        entry[kPollFunction] = uint8_t(currentCode(poll.function, entry[kPollFunction]));
-        applyFunctionRange(row);
-        qToLittleEndian<quint16>(quint16(poll.address->value()), entry + kPollAddress);
-        entry[kPollCount] = uint8_t(poll.count->value());
-        formats[row] = uint8_t(currentCode(poll.format, formats[row]));
-        updateByteFields(row);
-    }
+    for (const SettingControl& control : settingControls())
+        control.store();
     refreshValues();
     qCDebug(lcEditors) << "update setting";
+}
+
+QList<SettingControl> ExtendedModbusWidget::settingControls() const
+{
+    using SettingId::modbusPollFormats;
+    using SettingId::modbusPolls;
+    QList<SettingControl> controls;
+    for (int row = 0; row < kRowCount; ++row) {
+        const PollRow& poll = m_rows.at(row);
+        const int at = row * kPollEntrySize;
+        // A selector without a current item keeps the stored code.
+        SettingControl function{poll.function, {modbusPolls, at + kPollFunction, 1}, [poll, row] {
+                                    uint8_t& code = pollEntry(row)[kPollFunction];
+                                    code = uint8_t(currentCode(poll.function, code));
+                                }};
+        function.alsoStores = {poll.count};
+        controls += function;
+        controls += {poll.count, {modbusPolls, at + kPollCount, 1}, [poll, row] {
+                         pollEntry(row)[kPollCount] = uint8_t(poll.count->value());
+                     }};
+        controls += {poll.address, {modbusPolls, at + kPollAddress, 2}, [poll, row] {
+                         qToLittleEndian<quint16>(quint16(poll.address->value()),
+                                                  pollEntry(row) + kPollAddress);
+                     }};
+        controls += {poll.format, {modbusPollFormats, row, 1}, [poll, row] {
+                         uint8_t& code = settingField(modbusPollFormats)[row];
+                         code = uint8_t(currentCode(poll.format, code));
+                     }};
+    }
+    return controls;
 }
 
 void ExtendedModbusWidget::changeAddressFormat()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settingcontrol.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -27,8 +29,11 @@ public:
 
     // Settings 93 and 150 -> rows, then the read data.
     void loadSettings();
-    // Rows -> settings 93 and 150, then the read data.
+    // Rows -> settings 93 and 150 (every control of settingControls()), then the read data.
     void storeSettings();
+    // The controls with the parts of the settings they edit; a poll's read count is stored with
+    // its function, whose range it follows.
+    QList<SettingControl> settingControls() const;
     // State 1103 -> read-data bytes and decoded values.
     void refreshValues();
 

@@ -1,6 +1,8 @@
 #include "inputssettingswidget.h"
 
 #include "codedcombo.h"
+#include "periodcodes.h"
+#include "settingchoices.h"
 #include "settingregistry.h"
 
 #include <QCheckBox>
@@ -15,8 +17,6 @@
 #include <climits>
 
 namespace {
-
-constexpr char kContext[] = "InputsSettingsWidget";
 
 // Settings of one input, by setting ID.
 struct InputSettingIds
@@ -51,30 +51,6 @@ constexpr uint8_t kLessOnBit = 0x02;
 // Pulse filter field (4 bytes): minimum pulse, then minimum pause, in ms.
 constexpr int kFilterPulse = 0;
 constexpr int kFilterPause = 2;
-
-const CodedText kModes[] = {
-    {1, QT_TRANSLATE_NOOP("InputsSettingsWidget", "Pulse")},
-    {2, QT_TRANSLATE_NOOP("InputsSettingsWidget", "Guard")},
-};
-
-const CodedText kGuardEdges[] = {
-    {1, QT_TRANSLATE_NOOP("InputsSettingsWidget", "short")},
-    {2, QT_TRANSLATE_NOOP("InputsSettingsWidget", "open")},
-    {3, QT_TRANSLATE_NOOP("InputsSettingsWidget", "short and open")},
-};
-
-const CodedText kPeriods[] = {
-    {5, QT_TRANSLATE_NOOP("InputsSettingsWidget", "5 minutes")},
-    {6, QT_TRANSLATE_NOOP("InputsSettingsWidget", "15 minutes")},
-    {7, QT_TRANSLATE_NOOP("InputsSettingsWidget", "30 minutes")},
-    {1, QT_TRANSLATE_NOOP("InputsSettingsWidget", "1 hour")},
-    {9, QT_TRANSLATE_NOOP("InputsSettingsWidget", "2 hour")},
-    {10, QT_TRANSLATE_NOOP("InputsSettingsWidget", "3 hour")},
-    {11, QT_TRANSLATE_NOOP("InputsSettingsWidget", "4 hour")},
-    {2, QT_TRANSLATE_NOOP("InputsSettingsWidget", "6 hours")},
-    {3, QT_TRANSLATE_NOOP("InputsSettingsWidget", "12 hours")},
-    {4, QT_TRANSLATE_NOOP("InputsSettingsWidget", "24 hours")},
-};
 
 // Grid columns of an input row.
 enum Column
@@ -219,13 +195,16 @@ void InputsSettingsWidget::retranslate()
 {
     for (const auto& header : qAsConst(m_headers))
         header.first->setText(tr(header.second));
+    const SelectorItems modes = SettingChoices::inputModes();
+    const SelectorItems conditions = SettingChoices::guardConditions();
+    const SelectorItems periods = standardPeriodSelectorItems();
     for (int input = 0; input < m_rows.size(); ++input) {
         const InputRow& row = m_rows.at(input);
         row.label->setText(tr("Input %1:").arg(input + 1));
-        setCodedItems(row.mode, kModes, kContext);
-        setCodedItems(row.guardEdge, kGuardEdges, kContext);
-        setCodedItems(row.morePeriod, kPeriods, kContext);
-        setCodedItems(row.lessPeriod, kPeriods, kContext);
+        setCodedItems(row.mode, modes);
+        setCodedItems(row.guardEdge, conditions);
+        setCodedItems(row.morePeriod, periods);
+        setCodedItems(row.lessPeriod, periods);
     }
 
     // Scaled to the two header rows, whose height follows the translated texts.
@@ -289,31 +268,56 @@ void InputsSettingsWidget::loadSettings()
 
 void InputsSettingsWidget::storeSettings()
 {
+    for (const SettingControl& control : settingControls())
+        control.store();
+}
+
+QList<SettingControl> InputsSettingsWidget::settingControls() const
+{
+    QList<SettingControl> controls;
     for (int input = 0; input < m_rows.size(); ++input) {
         const InputRow& row = m_rows.at(input);
-        const InputSettingIds& ids = kInputSettings[input];
-        uint8_t* mode = settingField(ids.mode);
-        uint8_t* guardEdge = settingField(ids.guardEdge);
-        uint8_t* filter = settingField(ids.filter);
-        uint8_t* alarm = settingField(ids.alarm);
-
-        // A selector without a current item (a code it does not list) keeps the stored code.
-        *mode = uint8_t(currentCode(row.mode, *mode));
-        *guardEdge = uint8_t(currentCode(row.guardEdge, *guardEdge));
-        qToLittleEndian<quint16>(quint16(row.pulse->value()), filter + kFilterPulse);
-        qToLittleEndian<quint16>(quint16(row.pause->value()), filter + kFilterPause);
-
-        uint8_t flags = 0;
-        if (*mode == kPulseMode) {
-            flags |= row.moreOn->isChecked() ? kMoreOnBit : 0;
-            flags |= row.lessOn->isChecked() ? kLessOnBit : 0;
-        }
-        alarm[kAlarmFlags] = flags;
-        alarm[kMorePeriod] = uint8_t(currentCode(row.morePeriod, alarm[kMorePeriod]));
-        qToLittleEndian<quint32>(quint32(row.moreCount->value()), alarm + kMoreCount);
-        alarm[kLessPeriod] = uint8_t(currentCode(row.lessPeriod, alarm[kLessPeriod]));
-        qToLittleEndian<quint32>(quint32(row.lessCount->value()), alarm + kLessCount);
+        const InputSettingIds ids = kInputSettings[input];
+        auto code = [](QComboBox* combo, SettingId::Id id, int offset) {
+            return SettingControl{combo, {id, offset, 1}, [combo, id, offset] {
+                                      uint8_t& byte = settingField(id)[offset];
+                                      byte = uint8_t(currentCode(combo, byte));
+                                  }};
+        };
+        auto number = [](QSpinBox* spin, SettingId::Id id, int offset, int width) {
+            return SettingControl{spin, {id, offset, width}, [spin, id, offset, width] {
+                                      uint8_t* bytes = settingField(id) + offset;
+                                      const quint32 value = quint32(spin->value());
+                                      if (width == 2)
+                                          qToLittleEndian<quint16>(quint16(value), bytes);
+                                      else
+                                          qToLittleEndian<quint32>(value, bytes);
+                                  }};
+        };
+        auto alarmSwitch = [&row, ids](QCheckBox* check, uint8_t bit) {
+            const QComboBox* mode = row.mode;
+            return SettingControl{check, {ids.alarm, kAlarmFlags, 1, bit}, [check, mode, ids, bit] {
+                                      const int current =
+                                          currentCode(mode, *settingField(ids.mode));
+                                      uint8_t& flags = settingField(ids.alarm)[kAlarmFlags];
+                                      const bool on = current == kPulseMode && check->isChecked();
+                                      flags = uint8_t(on ? flags | bit : flags & ~bit);
+                                  }};
+        };
+        SettingControl mode = code(row.mode, ids.mode, 0);
+        mode.alsoStores = {row.moreOn, row.lessOn};
+        controls += mode;
+        controls += code(row.guardEdge, ids.guardEdge, 0);
+        controls += number(row.pulse, ids.filter, kFilterPulse, 2);
+        controls += number(row.pause, ids.filter, kFilterPause, 2);
+        controls += alarmSwitch(row.moreOn, kMoreOnBit);
+        controls += number(row.moreCount, ids.alarm, kMoreCount, 4);
+        controls += code(row.morePeriod, ids.alarm, kMorePeriod);
+        controls += alarmSwitch(row.lessOn, kLessOnBit);
+        controls += number(row.lessCount, ids.alarm, kLessCount, 4);
+        controls += code(row.lessPeriod, ids.alarm, kLessPeriod);
     }
+    return controls;
 }
 
 void InputsSettingsWidget::changeEvent(QEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settingcontrol.h"
+
 #include <QList>
 #include <QPair>
 #include <QWidget>
@@ -28,8 +30,11 @@ public:
 
     // Settings image -> rows (settings 12-15/100/101, 38-41/102/103, 154-157/248/249, 242-247).
     void loadSettings();
-    // Rows -> settings image. Alarm flags are set only for inputs in pulse mode.
+    // Rows -> settings image: every control of settingControls() stores its part.
     void storeSettings();
+    // The controls with the parts of the settings they edit. An alarm switch stores its flag
+    // only while its input counts pulses, so a guard input always stores both alarms off.
+    QList<SettingControl> settingControls() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -29,13 +29,12 @@ OneWireSensorsSettings::OneWireSensorsSettings(QWidget* parent)
         grid->addWidget(label, 0, kFirstControlColumn + i);
     }
 
-    const QStringList modes = {tr("Threshold off"), tr("Threshold"), tr("Differential")};
     for (int row = 0; row < kRowCount; ++row) {
         const int gridRow = grid->rowCount();
         grid->addWidget(new QLabel(tr("Temperature %1:").arg(row + 1), ui->container), gridRow, 0);
         OneWireThresholdControls& controls = m_rows[row].controls;
         controls.create(ui->container, QString::number(row + 1));
-        controls.setModeTexts(modes);
+        controls.applyModeTexts();
         controls.addToGrid(grid, gridRow, kFirstControlColumn);
         connect(controls.mode, &QComboBox::currentTextChanged, this,
                 [this, row] { updateRowState(row); });

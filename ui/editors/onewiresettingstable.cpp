@@ -86,10 +86,9 @@ void OneWireSettingsTable::retranslate()
     m_maxHeader->setText(tr("Max") + ",°C");
     m_diffHeader->setText(tr("Diff") + ",°C");
     m_modeHeader->setText(tr("Mode"));
-    const QStringList modes = {tr("Threshold off"), tr("Threshold"), tr("Differential")};
     for (int sensor = 0; sensor < m_rows.size(); ++sensor) {
         m_rows.at(sensor).sensorLabel->setText(tr("Sensor %1:").arg(sensor + 1));
-        m_rows.at(sensor).thresholds.setModeTexts(modes);
+        m_rows.at(sensor).thresholds.applyModeTexts();
     }
 }
 
@@ -120,6 +119,14 @@ void OneWireSettingsTable::storeThresholds()
 {
     for (int sensor = 0; sensor < m_rows.size(); ++sensor)
         m_rows.at(sensor).thresholds.store(sensor);
+}
+
+QList<SettingControl> OneWireSettingsTable::settingControls() const
+{
+    QList<SettingControl> controls;
+    for (int sensor = 0; sensor < m_rows.size(); ++sensor)
+        controls += m_rows.at(sensor).thresholds.settingControls(sensor);
+    return controls;
 }
 
 void OneWireSettingsTable::updateTemperatures()

@@ -36,6 +36,8 @@ public:
     void loadThresholds();
     // Rows -> setting `oneWireThresholds`.
     void storeThresholds();
+    // The controls of every row with their bytes of setting `oneWireThresholds`.
+    QList<SettingControl> settingControls() const;
     // Temperature labels from state `oneWireTemperatures`, then the order labels.
     void updateTemperatures();
     void retranslate();

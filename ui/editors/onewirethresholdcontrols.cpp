@@ -1,12 +1,12 @@
 #include "onewirethresholdcontrols.h"
 
 #include "codedcombo.h"
+#include "settingchoices.h"
 #include "settingregistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QSpinBox>
-#include <QStringList>
 
 namespace {
 
@@ -52,17 +52,9 @@ void OneWireThresholdControls::addToGrid(QGridLayout* grid, int row, int column)
     grid->addWidget(mode, row, column + 3);
 }
 
-void OneWireThresholdControls::setModeTexts(const QStringList& texts) const
+void OneWireThresholdControls::applyModeTexts() const
 {
-    Q_ASSERT(texts.size() == 3);
-    if (mode->count() != texts.size()) {
-        mode->clear();
-        for (int code = ThresholdOff; code <= Differential; ++code)
-            mode->addItem(texts.at(code), code);
-        return;
-    }
-    for (int code = ThresholdOff; code <= Differential; ++code)
-        mode->setItemText(code, texts.at(code));
+    setCodedItems(mode, SettingChoices::oneWireModes());
 }
 
 void OneWireThresholdControls::load(int record) const
@@ -79,13 +71,30 @@ void OneWireThresholdControls::load(int record) const
 
 void OneWireThresholdControls::store(int record) const
 {
-    uint8_t* bytes = recordBytes(record);
-    if (!bytes)
-        return;
-    bytes[kMaxByte] = uint8_t(int8_t(max->value()));
-    bytes[kMinByte] = uint8_t(int8_t(min->value()));
-    bytes[kDiffByte] = uint8_t(int8_t(diff->value()));
-    bytes[kModeByte] = uint8_t(currentCode(mode, ThresholdOff));
+    for (const SettingControl& control : settingControls(record))
+        control.store();
+}
+
+QList<SettingControl> OneWireThresholdControls::settingControls(int record) const
+{
+    if (!recordBytes(record))
+        return {};
+    auto temperature = [record](QSpinBox* spin, int byte) {
+        return SettingControl{
+            spin,
+            {SettingId::oneWireThresholds, record * kRecordSize + byte, 1, 0xFF, true},
+            [spin, record, byte] { recordBytes(record)[byte] = uint8_t(int8_t(spin->value())); }};
+    };
+    const QComboBox* selector = mode;
+    return {temperature(max, kMaxByte),
+            temperature(min, kMinByte),
+            temperature(diff, kDiffByte),
+            {mode,
+             {SettingId::oneWireThresholds, record * kRecordSize + kModeByte, 1},
+             [selector, record] {
+                 uint8_t& byte = recordBytes(record)[kModeByte];
+                 byte = uint8_t(currentCode(selector, byte));
+             }}};
 }
 
 void OneWireThresholdControls::updateState(bool allOff) const

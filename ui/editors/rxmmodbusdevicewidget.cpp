@@ -1,6 +1,7 @@
 #include "rxmmodbusdevicewidget.h"
 
-#include "modbusfunctions.h"
+#include "codedcombo.h"
+#include "settingchoices.h"
 #include "settingregistry.h"
 
 #include <QComboBox>
@@ -69,7 +70,7 @@ void RXMModbusDeviceWidget::retranslate()
     m_functionLabel->setText(tr("Function:"));
     m_addressLabel->setText(tr("Address:"));
     m_readDataLabel->setText(tr("Read data:"));
-    setCodedItems(m_function, kModbusFunctions, "RXMModbusDeviceWidget");
+    setCodedItems(m_function, SettingChoices::modbusFunctions());
 }
 
 void RXMModbusDeviceWidget::CheckAddrInput()
@@ -91,10 +92,20 @@ void RXMModbusDeviceWidget::loadPollEntry(int entry)
 
 void RXMModbusDeviceWidget::storePollEntry(int entry) const
 {
+    storeFunction(entry);
+    storeAddress(entry);
+}
+
+void RXMModbusDeviceWidget::storeFunction(int entry) const
+{
     uint8_t* poll = pollEntry(entry);
     poll[kPollFunction] = uint8_t(currentCode(m_function, poll[kPollFunction]));
+}
+
+void RXMModbusDeviceWidget::storeAddress(int entry) const
+{
     const quint16 address = quint16(qMin<uint>(m_address->text().toUInt(), kMaxAddress));
-    qToLittleEndian<quint16>(address, poll + kPollAddress);
+    qToLittleEndian<quint16>(address, pollEntry(entry) + kPollAddress);
 }
 
 void RXMModbusDeviceWidget::showReadData(quint16 value)

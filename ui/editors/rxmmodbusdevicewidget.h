@@ -23,6 +23,9 @@ public:
     // read count (byte 1) is not touched.
     void loadPollEntry(int entry);
     void storePollEntry(int entry) const;
+    // The two parts of storePollEntry(), each on its own.
+    void storeFunction(int entry) const;
+    void storeAddress(int entry) const;
 
     // Shows a read value as "0x" and four upper-case hexadecimal digits.
     void showReadData(quint16 value);

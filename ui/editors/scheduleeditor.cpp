@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QtEndian>
 
 namespace {
 
@@ -25,16 +26,8 @@ constexpr int kDayColumns = 11;
 constexpr int kWeekdays = 7;
 constexpr int kFiveMinuteSlots = 12;
 constexpr int kMaxHour = 23;
-
-const char* const kWeekdayNames[kWeekdays] = {
-    QT_TRANSLATE_NOOP("MainWindow", "mon."), QT_TRANSLATE_NOOP("MainWindow", "tue."),
-    QT_TRANSLATE_NOOP("MainWindow", "wed."), QT_TRANSLATE_NOOP("MainWindow", "thu."),
-    QT_TRANSLATE_NOOP("MainWindow", "fri."), QT_TRANSLATE_NOOP("MainWindow", "sat."),
-    QT_TRANSLATE_NOOP("MainWindow", "sun."),
-};
-
-// The window shows these texts, so they are translated in its context; the calls below name the
-// context literally so that lupdate files them there too.
+constexpr uint8_t kHourBits = 0x1F;
+constexpr uint8_t kRandomBit = 0x80;
 
 QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& text = QString())
 {
@@ -140,12 +133,57 @@ template <typename Mask> void setBit(Mask& mask, int bit, bool on)
         mask = Mask(mask & ~(Mask(1) << bit));
 }
 
-void showTypeInImage(ServerScheduleUi& forms, SettingId::Id id)
+// Only the page of `type` is visible; a type no page belongs to hides all four.
+void showPage(ServerScheduleUi& forms, int type)
 {
-    uint8_t* field = settingField(id);
-    TSchedule schedule = scheduleFromBytes(field);
-    ScheduleEditor::showType(forms, schedule);
-    scheduleToBytes(schedule, field);
+    forms.dailyPage->setVisible(type == ScheduleDaily);
+    forms.monthlyPage->setVisible(type == ScheduleMonthly);
+    forms.weeklyPage->setVisible(type == ScheduleWeekly);
+    forms.hourlyPage->setVisible(type == ScheduleHourly);
+}
+
+// A control for bit `bit` of the schedule field's bytes from `offset` (a mask of the record).
+SettingControl bitControl(QCheckBox* box, SettingId::Id id, int offset, int bit)
+{
+    const int byte = offset + bit / 8;
+    const uint8_t mask = uint8_t(1u << (bit % 8));
+    return {box, {id, byte, 1, mask}, [box, id, byte, mask] {
+                uint8_t& value = settingField(id)[byte];
+                value = uint8_t(box->isChecked() ? value | mask : value & ~mask);
+            }};
+}
+
+// Byte 1 (hour and random switch) is written only while the schedule is of the type of the
+// page the control sits on: the monthly and the weekly page both show it.
+bool ofPageType(const QComboBox* type, SettingId::Id id, int pageType)
+{
+    return currentCode(type, settingField(id)[0]) == pageType;
+}
+
+SettingControl hourControl(QSpinBox* hour, QSpinBox* otherPage, const QComboBox* type,
+                           SettingId::Id id, int pageType)
+{
+    return {hour, {id, 1, 1, kHourBits}, [hour, otherPage, type, id, pageType] {
+                if (!ofPageType(type, id, pageType))
+                    return;
+                uint8_t& byte = settingField(id)[1];
+                byte = uint8_t((byte & ~kHourBits) | (hour->value() & kHourBits));
+                const QSignalBlocker blocker(otherPage);
+                otherPage->setValue(hour->value());
+            }};
+}
+
+SettingControl randomControl(QCheckBox* random, QCheckBox* otherPage, const QComboBox* type,
+                             SettingId::Id id, int pageType)
+{
+    return {random, {id, 1, 1, kRandomBit}, [random, otherPage, type, id, pageType] {
+                if (!ofPageType(type, id, pageType))
+                    return;
+                uint8_t& byte = settingField(id)[1];
+                byte = uint8_t(random->isChecked() ? byte | kRandomBit : byte & ~kRandomBit);
+                const QSignalBlocker blocker(otherPage);
+                otherPage->setChecked(random->isChecked());
+            }};
 }
 
 } // namespace
@@ -227,6 +265,9 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
     }
 
     fillTypes(forms.typeCombo);
+    QObject::connect(forms.typeCombo, QOverload<int>::of(&QComboBox::currentIndexChanged),
+                     forms.typeCombo,
+                     [&forms] { showPage(forms, currentCode(forms.typeCombo, -1)); });
     translate(forms, attempts);
     forms.dailyPage->show();
     for (QWidget* page : {forms.monthlyPage, forms.weeklyPage, forms.hourlyPage})
@@ -244,7 +285,7 @@ void ScheduleEditor::translate(ServerScheduleUi& forms, bool transmit)
     forms.monthlyRandom->setText(MainWindowTr::tr("Random communication time during the day"));
     forms.weeklyRandom->setText(MainWindowTr::tr("Random communication time during the day"));
     for (int w = 0; w < forms.weekdayChecks.size(); ++w)
-        forms.weekdayChecks.at(w)->setText(MainWindowTr::tr(kWeekdayNames[w]));
+        forms.weekdayChecks.at(w)->setText(weekdayName(w + 1));
     forms.lastDayCheck->setText(MainWindowTr::tr("last day of month"));
     for (QPushButton* button :
          {forms.dailyCheckAll, forms.monthlyCheckAll, forms.weeklyCheckAll, forms.hourlyCheckAll})
@@ -293,75 +334,82 @@ void ScheduleEditor::load(ServerScheduleUi& forms, const TSchedule& schedule)
     forms.weeklyRandom->setChecked(selection.weeklyRandom);
 }
 
-void ScheduleEditor::store(const ServerScheduleUi& forms, TSchedule& schedule)
-{
-    ScheduleSelection selection;
-    // A type the selector does not list stays as stored.
-    selection.type = uint8_t(currentCode(forms.typeCombo, schedule.type));
-    for (int h = 0; h < forms.hourChecks.size(); ++h)
-        setBit(selection.hours, h, forms.hourChecks.at(h)->isChecked());
-    for (int d = 1; d <= forms.dayChecks.size(); ++d)
-        setBit(selection.monthDays, d, forms.dayChecks.at(d - 1)->isChecked());
-    setBit(selection.monthDays, 0, forms.lastDayCheck->isChecked());
-    for (int w = 1; w <= forms.weekdayChecks.size(); ++w)
-        setBit(selection.weekDays, w, forms.weekdayChecks.at(w - 1)->isChecked());
-    for (int i = 0; i < forms.minuteChecks.size(); ++i)
-        setBit(selection.fiveMinutes, i, forms.minuteChecks.at(i)->isChecked());
-    selection.monthlyHour = forms.monthlyHour->value();
-    selection.monthlyRandom = forms.monthlyRandom->isChecked();
-    selection.weeklyHour = forms.weeklyHour->value();
-    selection.weeklyRandom = forms.weeklyRandom->isChecked();
-    schedule = applyScheduleSelection(schedule, selection);
-}
-
 void ScheduleEditor::loadRetry(ServerScheduleUi& forms, const TScheduleRetry& retry)
 {
     forms.attemptsSpin->setValue(retry.attempts);
     forms.pauseSpin->setValue(retry.pause);
 }
 
-void ScheduleEditor::storeRetry(const ServerScheduleUi& forms, TScheduleRetry& retry)
+void ScheduleEditor::showType(ServerScheduleUi& forms, const TSchedule& schedule)
 {
-    retry.attempts = uint8_t(forms.attemptsSpin->value());
-    retry.pause = uint16_t(forms.pauseSpin->value());
-}
-
-void ScheduleEditor::showType(ServerScheduleUi& forms, TSchedule& schedule)
-{
-    normaliseScheduleType(schedule);
-    selectByCode(forms.typeCombo, schedule.type);
-    forms.dailyPage->setVisible(schedule.type == ScheduleDaily);
-    forms.monthlyPage->setVisible(schedule.type == ScheduleMonthly);
-    forms.weeklyPage->setVisible(schedule.type == ScheduleWeekly);
-    forms.hourlyPage->setVisible(schedule.type == ScheduleHourly);
+    TSchedule shown = schedule;
+    normaliseScheduleType(shown);
+    selectByCode(forms.typeCombo, shown.type);
+    showPage(forms, shown.type);
 }
 
 void ScheduleEditor::loadFromImage(ServerScheduleUi& transmit, ServerScheduleUi& collect)
 {
-    load(transmit, scheduleFromBytes(settingField(SettingId::transmitSchedule)));
-    load(collect, scheduleFromBytes(settingField(SettingId::collectSchedule)));
+    const TSchedule transmitSchedule = scheduleFromBytes(settingField(SettingId::transmitSchedule));
+    const TSchedule collectSchedule = scheduleFromBytes(settingField(SettingId::collectSchedule));
+    load(transmit, transmitSchedule);
+    load(collect, collectSchedule);
     if (transmit.attemptsSpin)
         loadRetry(transmit, retryFromBytes(settingField(SettingId::transmitRetry)));
-    showTypeInImage(transmit, SettingId::transmitSchedule);
-    showTypeInImage(collect, SettingId::collectSchedule);
+    showType(transmit, transmitSchedule);
+    showType(collect, collectSchedule);
 }
 
 void ScheduleEditor::storeToImage(ServerScheduleUi& transmit, ServerScheduleUi& collect)
 {
-    const std::pair<const ServerScheduleUi*, SettingId::Id> editors[] = {
-        {&transmit, SettingId::transmitSchedule}, {&collect, SettingId::collectSchedule}};
-    for (const auto& [forms, id] : editors) {
-        uint8_t* field = settingField(id);
-        TSchedule schedule = scheduleFromBytes(field);
-        store(*forms, schedule);
-        scheduleToBytes(schedule, field);
-    }
-    if (transmit.attemptsSpin) {
-        uint8_t* field = settingField(SettingId::transmitRetry);
-        TScheduleRetry retry = retryFromBytes(field);
-        storeRetry(transmit, retry);
-        retryToBytes(retry, field);
-    }
-    showTypeInImage(transmit, SettingId::transmitSchedule);
-    showTypeInImage(collect, SettingId::collectSchedule);
+    QList<SettingControl> controls = settingControls(transmit, SettingId::transmitSchedule) +
+                                     settingControls(collect, SettingId::collectSchedule);
+    if (transmit.attemptsSpin)
+        controls += retryControls(transmit);
+    for (const SettingControl& control : controls)
+        control.store();
+}
+
+QList<SettingControl> ScheduleEditor::settingControls(ServerScheduleUi& forms, SettingId::Id id)
+{
+    constexpr int kWeekDaysByte = 2;
+    constexpr int kMonthDaysByte = 3;
+    constexpr int kHoursByte = 7;
+    constexpr int kFiveMinutesByte = 11;
+    QList<SettingControl> controls;
+    for (int h = 0; h < forms.hourChecks.size(); ++h)
+        controls += bitControl(forms.hourChecks.at(h), id, kHoursByte, h);
+    for (int d = 1; d <= forms.dayChecks.size(); ++d)
+        controls += bitControl(forms.dayChecks.at(d - 1), id, kMonthDaysByte, d);
+    controls += bitControl(forms.lastDayCheck, id, kMonthDaysByte, 0);
+    for (int w = 1; w <= forms.weekdayChecks.size(); ++w)
+        controls += bitControl(forms.weekdayChecks.at(w - 1), id, kWeekDaysByte, w);
+    for (int i = 0; i < forms.minuteChecks.size(); ++i)
+        controls += bitControl(forms.minuteChecks.at(i), id, kFiveMinutesByte, i);
+    const QComboBox* type = forms.typeCombo;
+    controls += hourControl(forms.monthlyHour, forms.weeklyHour, type, id, ScheduleMonthly);
+    controls += randomControl(forms.monthlyRandom, forms.weeklyRandom, type, id, ScheduleMonthly);
+    controls += hourControl(forms.weeklyHour, forms.monthlyHour, type, id, ScheduleWeekly);
+    controls += randomControl(forms.weeklyRandom, forms.monthlyRandom, type, id, ScheduleWeekly);
+    for (SettingControl& control : controls)
+        control.alsoStores = {forms.typeCombo};
+    // A type the selector does not list stays as stored.
+    controls += {forms.typeCombo, {id, 0, 1}, [type, id] {
+                     uint8_t& stored = settingField(id)[0];
+                     stored = uint8_t(currentCode(type, stored));
+                 }};
+    return controls;
+}
+
+QList<SettingControl> ScheduleEditor::retryControls(ServerScheduleUi& forms)
+{
+    using SettingId::transmitRetry;
+    QSpinBox* attempts = forms.attemptsSpin;
+    QSpinBox* pause = forms.pauseSpin;
+    return {{attempts,
+             {transmitRetry, 0, 1},
+             [attempts] { settingField(transmitRetry)[0] = uint8_t(attempts->value()); }},
+            {pause, {transmitRetry, 1, 2}, [pause] {
+                 qToLittleEndian<quint16>(quint16(pause->value()), settingField(transmitRetry) + 1);
+             }}};
 }

@@ -131,12 +131,14 @@ private slots:
         QCOMPARE(m_transmit.pauseSpin->value(), 300);
     }
 
+    // Shown as daily, but loading alone writes nothing: the unset type stays in the image until
+    // the editor is stored.
     void unsetTypeShowsDaily()
     {
         QCOMPARE(int(settingsImage.transmitSchedule[0]), 0);
         ScheduleEditor::loadFromImage(m_transmit, m_collect);
-        QCOMPARE(int(settingsImage.transmitSchedule[0]), 2);
-        QCOMPARE(int(settingsImage.collectSchedule[0]), 2);
+        QCOMPARE(int(settingsImage.transmitSchedule[0]), 0);
+        QCOMPARE(int(settingsImage.collectSchedule[0]), 0);
         QCOMPARE(m_transmit.typeCombo->currentData().toInt(), 2);
         QCOMPARE(m_transmit.typeCombo->currentText(), QString("daily"));
         QVERIFY(shown(m_transmit.dailyPage));
