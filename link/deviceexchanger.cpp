@@ -585,7 +585,9 @@ void DeviceExchanger::handleSettingsBlockReply(const QByteArray& packet)
         return;
     }
     removeHead();
-    reportStatus(settingsBlockStatusAction(uint8_t(packet[8])));
+    const uint8_t status = uint8_t(packet[8]);
+    reportStatus(settingsBlockStatusAction(status));
+    emit SettingsBlockAnswered(status);
 }
 
 void DeviceExchanger::handlePasswordReply(const QByteArray& packet)

@@ -60,6 +60,8 @@ signals:
     void FirmwareFileReleased(QString path);
     // The device acknowledged the command with this code.
     void CommandAcknowledged(int command);
+    // The device answered a settings block with this status (0: applied), after its text.
+    void SettingsBlockAnswered(quint8 status);
 
 public slots:
     void LoadSettings();

@@ -70,8 +70,9 @@ QString deviceSelectorName(uint8_t code)
     const DeviceTypeInfo* info = findType(code);
     if (!info)
         return {};
+    // The water meter is not sold under the Tarn name.
     if (code == WQ)
-        return tarnPrefix() + MainWindowTr::tr("WQ-1/WQ-2");
+        return MainWindowTr::tr("WQ-1/WQ-2");
     return tarnPrefix() + QLatin1String(info->selectorModel);
 }
 

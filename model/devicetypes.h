@@ -38,8 +38,9 @@ const QList<EDeviceType>& allDeviceTypes();
 bool isKnownDeviceType(uint8_t code);
 DeviceFamily deviceFamily(uint8_t code);
 
-// Display names, translated in the "MainWindow" context: the selector name ("Tarn RX-A r2") and
-// the device information name ("Tarn RX-A v2"). Unknown codes give an empty string.
+// Display names, translated in the "MainWindow" context: the selector name ("Tarn RX-A r2",
+// "WQ-1/WQ-2") and the device information name ("Tarn RX-A v2", "Kelda Tarn WMX"). Unknown
+// codes give an empty string.
 QString deviceSelectorName(uint8_t code);
 QString deviceInfoName(uint8_t code);
 // The selector name, or 'unknown model code "255"' for a code no model has (files, messages).

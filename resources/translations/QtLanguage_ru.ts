@@ -97,13 +97,13 @@
     </message>
     <message>
         <location line="-139"/>
-        <location line="+455"/>
+        <location line="+457"/>
         <location filename="../../link/firmwareupload.cpp" line="+114"/>
         <source>Connection with device is lost</source>
         <translation>Связь с устройством потеряна</translation>
     </message>
     <message>
-        <location line="-389"/>
+        <location line="-391"/>
         <source>Can&apos;t save settings, device isn&apos;t connected</source>
         <translation>Невозможно записать настройки: устройство не подключено</translation>
     </message>
@@ -119,7 +119,7 @@
         <translation>Настройки устройства считаны</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+94"/>
         <source>Connection error</source>
         <translation>Ошибка подключения</translation>
     </message>
@@ -200,17 +200,17 @@
 <context>
     <name>ExtendedModbusWidget</name>
     <message>
-        <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+26"/>
+        <location filename="../../ui/editors/extendedmodbuswidget.cpp" line="+184"/>
         <source>DEC</source>
         <translation>DEC</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>HEX</source>
         <translation>HEX</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="-100"/>
         <location line="+82"/>
         <source>Function</source>
         <translation>Функция</translation>
@@ -282,7 +282,7 @@
         <translation>Количество считываемых регистров ModBus (размер регистра - 2 байта)</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Number of readable registers</source>
         <translation>Количество считываемых регистров</translation>
     </message>
@@ -296,7 +296,7 @@
 0-0xFFFF HEX</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/modbusformat.cpp" line="+15"/>
+        <location filename="../../model/modbusformat.cpp" line="+15"/>
         <source>Long ABCD</source>
         <translation>Long ABCD</translation>
     </message>
@@ -372,7 +372,7 @@
 <context>
     <name>InputsSettingsWidget</name>
     <message>
-        <location filename="../../ui/editors/inputssettingswidget.cpp" line="+56"/>
+        <location filename="../../model/settingchoices.cpp" line="+43"/>
         <source>Pulse</source>
         <translation>Импульсный</translation>
     </message>
@@ -382,7 +382,7 @@
         <translation>Охрана</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>short</source>
         <translation>замыкание</translation>
     </message>
@@ -397,57 +397,7 @@
         <translation>замыкание и размыкание</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>5 minutes</source>
-        <translation>5 минут</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>15 minutes</source>
-        <translation>15 минут</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>30 minutes</source>
-        <translation>30 минут</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>1 hour</source>
-        <translation>1 час</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>2 hour</source>
-        <translation>2 часа</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>3 hour</source>
-        <translation>3 часа</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>4 hour</source>
-        <translation>4 часа</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>6 hours</source>
-        <translation>6 часов</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>12 hours</source>
-        <translation>12 часов</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>24 hours</source>
-        <translation>24 часа</translation>
-    </message>
-    <message>
-        <location line="+85"/>
+        <location filename="../../ui/editors/inputssettingswidget.cpp" line="+137"/>
         <source>Input mode:</source>
         <translation>Режим входа:</translation>
     </message>
@@ -507,7 +457,7 @@ than:</source>
 чем:</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+52"/>
         <source>Input %1:</source>
         <translation>Вход %1:</translation>
     </message>
@@ -533,7 +483,7 @@ than:</source>
         <translation>Файл настроек обрывается.</translation>
     </message>
     <message>
-        <location filename="../../model/devicetypes.cpp" line="+82"/>
+        <location filename="../../model/devicetypes.cpp" line="+83"/>
         <source>unknown model code &quot;%1&quot;</source>
         <translation>неизвестный код модели «%1»</translation>
     </message>
@@ -787,16 +737,19 @@ than:</source>
     </message>
     <message>
         <location line="+20"/>
+        <location filename="../../model/settingdisplay.cpp" line="+369"/>
         <source>Use specified DNS server address instead of automatic</source>
         <translation>Задать адреса DNS-серверов вручную</translation>
     </message>
     <message>
         <location line="+9"/>
+        <location filename="../../model/settingdisplay.cpp" line="-146"/>
         <source>Primary DNS server:</source>
         <translation>Основной DNS-сервер:</translation>
     </message>
     <message>
         <location line="+9"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Alternative DNS server:</source>
         <translation>Альтернативный DNS-сервер:</translation>
     </message>
@@ -872,11 +825,13 @@ than:</source>
     </message>
     <message>
         <location line="+7"/>
+        <location filename="../../model/settingdisplay.cpp" line="-80"/>
         <source>Magnetic field detected:</source>
         <translation>Появление магнитного поля:</translation>
     </message>
     <message>
         <location line="+8"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Magnetic field lost:</source>
         <translation>Пропадание магнитного поля:</translation>
     </message>
@@ -887,6 +842,7 @@ than:</source>
     </message>
     <message>
         <location line="+10"/>
+        <location filename="../../model/settingdisplay.cpp" line="+191"/>
         <source>Enable the +8 V output</source>
         <translation>Включить выход +8 В</translation>
     </message>
@@ -945,16 +901,19 @@ than:</source>
     </message>
     <message>
         <location line="-1392"/>
+        <location filename="../../model/settingdisplay.cpp" line="+29"/>
         <source>QoS:</source>
         <translation>QoS:</translation>
     </message>
     <message>
         <location line="+11"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Retain messages</source>
         <translation>Сохранять сообщения (retain)</translation>
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Send network statistics</source>
         <translation>Передавать статистику сети</translation>
     </message>
@@ -965,6 +924,7 @@ than:</source>
     </message>
     <message>
         <location line="+7"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Load settings from the MQTT server</source>
         <translation>Загружать настройки с MQTT-сервера</translation>
     </message>
@@ -980,6 +940,7 @@ than:</source>
     </message>
     <message>
         <location line="+57"/>
+        <location filename="../../model/settingdisplay.cpp" line="+2"/>
         <source>Acknowledge settings changes</source>
         <translation>Подтверждать изменение настроек</translation>
     </message>
@@ -1010,6 +971,7 @@ than:</source>
     </message>
     <message>
         <location line="+93"/>
+        <location filename="../../model/settingdisplay.cpp" line="-17"/>
         <source>Enable the current loop</source>
         <translation>Включить токовую петлю</translation>
     </message>
@@ -1022,6 +984,7 @@ than:</source>
     </message>
     <message>
         <location line="-675"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Send data when the current is out of thresholds</source>
         <translation>Передавать данные при выходе тока за пороги</translation>
     </message>
@@ -1042,6 +1005,7 @@ than:</source>
     </message>
     <message>
         <location line="+336"/>
+        <location filename="../../model/settingdisplay.cpp" line="+17"/>
         <source>Take the time from the operator network</source>
         <translation>Брать время из сети оператора</translation>
     </message>
@@ -1052,6 +1016,7 @@ than:</source>
     </message>
     <message>
         <location line="+7"/>
+        <location filename="../../model/settingdisplay.cpp" line="-14"/>
         <source>Enable resistance control</source>
         <translation>Включить контроль сопротивления</translation>
     </message>
@@ -1087,6 +1052,7 @@ than:</source>
     </message>
     <message>
         <location line="+7"/>
+        <location filename="../../model/settingdisplay.cpp" line="+25"/>
         <source>Enable Bolid polling</source>
         <translation>Включить опрос Болид</translation>
     </message>
@@ -1144,11 +1110,13 @@ than:</source>
     </message>
     <message>
         <location line="+7"/>
+        <location filename="../../model/settingdisplay.cpp" line="-9"/>
         <source>Enable ModBus polling</source>
         <translation>Включить опрос ModBus</translation>
     </message>
     <message>
         <location line="+16"/>
+        <location filename="../../model/settingdisplay.cpp" line="+1"/>
         <source>Power the sensors from the +8 V output</source>
         <translation>Питать датчики от выхода +8 В</translation>
     </message>
@@ -1180,6 +1148,7 @@ than:</source>
     </message>
     <message>
         <location line="+7"/>
+        <location filename="../../model/settingdisplay.cpp" line="+11"/>
         <source>Enable 1-Wire</source>
         <translation>Включить 1-Wire</translation>
     </message>
@@ -1545,7 +1514,7 @@ than:</source>
         <translation>Очистить</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/scheduleeditor.cpp" line="+30"/>
+        <location filename="../../model/schedule.cpp" line="+32"/>
         <source>mon.</source>
         <translation>пн.</translation>
     </message>
@@ -1580,7 +1549,7 @@ than:</source>
         <translation>вс.</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location filename="../../ui/editors/scheduleeditor.cpp" line="+75"/>
         <source>Uncheck all</source>
         <translation>Снять все</translation>
     </message>
@@ -1590,7 +1559,7 @@ than:</source>
         <translation>Отметить все</translation>
     </message>
     <message>
-        <location line="+155"/>
+        <location line="+203"/>
         <source>Type:</source>
         <translation>Тип:</translation>
     </message>
@@ -1610,18 +1579,20 @@ than:</source>
         <translation>минут</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../../model/settingdisplay.cpp" line="-120"/>
+        <location filename="../../ui/editors/scheduleeditor.cpp" line="+2"/>
         <location line="+1"/>
         <source>Random communication time during the day</source>
         <translation>Случайное время связи в течение суток</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-18"/>
+        <location filename="../../ui/editors/scheduleeditor.cpp" line="+3"/>
         <source>last day of month</source>
         <translation>последний день месяца</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../../ui/editors/scheduleeditor.cpp" line="+7"/>
         <source>Transmission hour:</source>
         <translation>Час передачи:</translation>
     </message>
@@ -1645,7 +1616,7 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/mainwindow.cpp" line="+439"/>
+        <location filename="../../ui/mainwindow.cpp" line="+438"/>
         <location line="+6"/>
         <location line="+7"/>
         <location line="+13"/>
@@ -1661,7 +1632,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+97"/>
         <source>Tarn NB-IoT configurator </source>
         <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
@@ -1672,83 +1643,71 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location filename="../../model/periodcodes.cpp" line="+21"/>
-        <location filename="../../ui/selectorlists.cpp" line="+48"/>
         <source>5 minutes</source>
         <translation>5 минут</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>15 minutes</source>
         <translation>15 минут</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>30 minutes</source>
         <translation>30 минут</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>1 hour</source>
         <translation>1 час</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+3"/>
         <source>2 hour</source>
         <translation>2 часа</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>3 hour</source>
         <translation>3 часа</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>4 hour</source>
         <translation>4 часа</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+3"/>
         <source>6 hours</source>
         <translation>6 часов</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>12 hours</source>
         <translation>12 часов</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+1"/>
         <source>24 hours</source>
         <translation>24 часа</translation>
     </message>
     <message>
         <location line="+78"/>
-        <location filename="../../ui/selectorlists.cpp" line="+12"/>
         <source>days of the month</source>
         <translation>числа месяца</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/selectorlists.cpp" line="+11"/>
         <source>day of the month</source>
         <translation>число месяца</translation>
     </message>
     <message>
-        <location filename="../../ui/selectorlists.cpp" line="+25"/>
+        <location filename="../../model/settingchoices.cpp" line="+56"/>
         <source>ms</source>
         <translation>мс</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="-51"/>
         <source>Generate record</source>
         <translation>Сформировать запись</translation>
     </message>
@@ -1758,7 +1717,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Сформировать и отправить</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+26"/>
         <source>7 bit</source>
         <translation>7 бит</translation>
     </message>
@@ -1768,7 +1727,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>8 бит</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+5"/>
         <source>1 stop bit</source>
         <translation>1 стоп-бит</translation>
     </message>
@@ -1778,29 +1737,27 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>2 стоп-бита</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+3"/>
+        <location line="+5"/>
         <source>none</source>
         <translation>нет</translation>
     </message>
     <message>
-        <location line="-2"/>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>even</source>
         <translation>чёт</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>odd</source>
         <translation>нечёт</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+16"/>
         <source>None</source>
         <translation>Нет</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+64"/>
         <source>Transparent channel</source>
         <translation>Прозрачный канал</translation>
     </message>
@@ -1838,7 +1795,7 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="-23"/>
-        <location filename="../../ui/mainwindow.cpp" line="-135"/>
+        <location filename="../../ui/mainwindow.cpp" line="-137"/>
         <location filename="../../ui/state/commandpanel.cpp" line="+122"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
@@ -2033,12 +1990,12 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>неизвестно</translation>
     </message>
     <message>
-        <location filename="../../model/devicetypes.cpp" line="-41"/>
+        <location filename="../../model/devicetypes.cpp" line="-42"/>
         <source>Tarn </source>
         <translation>Tarn </translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+34"/>
         <source>WQ-1/WQ-2</source>
         <translation>WQ-1/WQ-2</translation>
     </message>
@@ -2048,7 +2005,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Kelda Tarn WMX</translation>
     </message>
     <message>
-        <location filename="../../model/schedule.cpp" line="+24"/>
+        <location filename="../../model/schedule.cpp" line="-10"/>
         <source>hourly</source>
         <translation>ежечасно</translation>
     </message>
@@ -2271,22 +2228,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Режим</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Threshold off</source>
-        <translation>Порог выключен</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Threshold</source>
-        <translation>Пороговый</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Differential</source>
-        <translation>Дифференциальный</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location line="+9"/>
         <source>Temperature %1:</source>
         <translation>Температура %1:</translation>
     </message>
@@ -2324,22 +2266,22 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Режим</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../../model/settingchoices.cpp" line="+11"/>
         <source>Threshold off</source>
         <translation>Порог выключен</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Threshold</source>
         <translation>Пороговый</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Differential</source>
         <translation>Дифференциальный</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+2"/>
         <source>Sensor %1:</source>
         <translation>Датчик %1:</translation>
     </message>
@@ -2347,7 +2289,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>RXMModbusDeviceWidget</name>
     <message>
-        <location filename="../../ui/editors/modbusfunctions.cpp" line="+7"/>
+        <location filename="../../model/settingchoices.cpp" line="-67"/>
         <source>None</source>
         <translation>Нет</translation>
     </message>
@@ -2372,7 +2314,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Чтение входных регистров (0x04)</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+69"/>
+        <location filename="../../ui/editors/rxmmodbusdevicewidget.cpp" line="+70"/>
         <source>Function:</source>
         <translation>Функция:</translation>
     </message>
@@ -2727,13 +2669,13 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location line="+1"/>
-        <source>Current low threshold, 0.01 mA</source>
-        <translation>Нижний порог тока, 0,01 мА</translation>
+        <source>Current low threshold, mA</source>
+        <translation>Нижний порог тока, мА</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Current high threshold, 0.01 mA</source>
-        <translation>Верхний порог тока, 0,01 мА</translation>
+        <source>Current high threshold, mA</source>
+        <translation>Верхний порог тока, мА</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -3247,11 +3189,182 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
 </context>
 <context>
+    <name>SettingDisplay</name>
+    <message>
+        <location filename="../../model/settingdisplay.cpp" line="-202"/>
+        <source>on</source>
+        <translation>вкл.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>off</source>
+        <translation>выкл.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>(empty)</source>
+        <translation>(пусто)</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>bit %1</source>
+        <translation>бит %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+37"/>
+        <location line="+58"/>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <location line="-88"/>
+        <source>Off</source>
+        <translation>Выключено</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>entry %1: %2, address %3, count %4</source>
+        <translation>запись %1: %2, адрес %3, количество %4</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>entry %1: %2</source>
+        <translation>запись %1: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>pulse: %1 ms</source>
+        <translation>импульс: %1 мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>pause: %1 ms</source>
+        <translation>пауза: %1 мс</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1: %2, %3 pulses per %4</source>
+        <translation>%1: %2, %3 имп. за %4</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>more than</source>
+        <translation>больше</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>less than</source>
+        <translation>меньше</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>sensor %1: %2, min %3, max %4, diff %5</source>
+        <translation>датчик %1: %2, мин. %3, макс. %4, разн. %5</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>not set</source>
+        <translation>не задан</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>type: %1</source>
+        <translation>тип: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>hours: %1</source>
+        <translation>часы: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>days: %1</source>
+        <translation>дни: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>weekdays: %1</source>
+        <translation>дни недели: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>minutes: %1</source>
+        <translation>минуты: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>hour: %1</source>
+        <translation>час: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>repeats: %1</source>
+        <translation>повторы: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>pause: %1 min</source>
+        <translation>пауза: %1 мин</translation>
+    </message>
+    <message>
+        <location line="+86"/>
+        <source>channel A wire break alarm</source>
+        <translation>канал A: тревога при обрыве</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>channel A wet insulation alarm</source>
+        <translation>канал A: тревога при намокании изоляции</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>channel B wire break alarm</source>
+        <translation>канал B: тревога при обрыве</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>channel B wet insulation alarm</source>
+        <translation>канал B: тревога при намокании изоляции</translation>
+    </message>
+</context>
+<context>
     <name>SettingsBinding</name>
     <message>
-        <location filename="../../ui/settingsbinding.cpp" line="+473"/>
+        <location filename="../../ui/settingsbinding.cpp" line="+532"/>
         <source>Too long for the device: the field holds %1 bytes of UTF-8 text (a Cyrillic letter takes two bytes). Only the beginning that fits is stored.</source>
         <translation>Слишком длинный текст для устройства: поле вмещает %1 байт текста в UTF-8 (кириллическая буква занимает два байта). Будет сохранено только начало, которое помещается.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The device holds %1 here, which this field cannot show (%2). It is kept as it is until you change the field.</source>
+        <translation>В устройстве здесь записано %1, а это поле не может это показать (%2). Значение устройства сохраняется, пока вы не измените поле.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Changed: the device holds %1.</source>
+        <translation>Изменено: в устройстве записано %1.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>the list has no entry for it</source>
+        <translation>в списке нет такого значения</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+2"/>
+        <source>it offers %1 to %2</source>
+        <translation>допустимо от %1 до %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the text is not in UTF-8</source>
+        <translation>текст не в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the switch cannot show it with the other settings</source>
+        <translation>переключатель не может это показать при остальных настройках</translation>
     </message>
 </context>
 <context>
@@ -3306,7 +3419,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>(прошивка)</translation>
     </message>
     <message>
-        <location filename="../../fileserver/sftpdialog.cpp" line="+183"/>
+        <location filename="../../fileserver/sftpdialog.cpp" line="+187"/>
         <source>The server %1, port %2, is not known yet.
 
 Its %3 key has the fingerprint

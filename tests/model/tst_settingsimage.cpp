@@ -221,7 +221,7 @@ private slots:
                             << "Tarn RX-C v2";
         QTest::newRow("56") << 56 << "Tarn RX-C GSM"
                             << "Tarn RX-C GSM";
-        QTest::newRow("36") << 36 << "Tarn WQ-1/WQ-2"
+        QTest::newRow("36") << 36 << "WQ-1/WQ-2"
                             << "Kelda Tarn WMX";
         QTest::newRow("30") << 30 << ""
                             << "";

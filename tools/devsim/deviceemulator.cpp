@@ -188,6 +188,7 @@ public:
     QList<uint8_t> commands;
     int settingsBlocks = 0;
     bool settingsLocked = false;
+    QList<uint16_t> ignoredSettings;
 
     uint16_t password = 0x00FF;
     int wrongPasswords = 0;
@@ -418,6 +419,8 @@ uint8_t DeviceEmulator::Private::applySettingsBlock(const QByteArray& payload)
             qCDebug(lcDevsim) << "SettingsBlock record" << id << "width" << width << "skipped";
         else if (!isSettingSupported(model, id))
             qCDebug(lcDevsim) << "SettingsBlock record" << id << "skipped: not on this model";
+        else if (ignoredSettings.contains(id))
+            qCDebug(lcDevsim) << "SettingsBlock record" << id << "ignored as told";
         else
             accepted.append({id, bytes});
     }
@@ -944,6 +947,11 @@ void DeviceEmulator::setBootloaderGreets(bool greets)
 void DeviceEmulator::setSettingsLocked(bool locked)
 {
     d->settingsLocked = locked;
+}
+
+void DeviceEmulator::setIgnoredSettings(const QList<uint16_t>& ids)
+{
+    d->ignoredSettings = ids;
 }
 
 void DeviceEmulator::setPasswordLockout(int ms)

@@ -87,7 +87,10 @@ public:
 
     // Device-side switches.
     void setSettingsLocked(bool locked); // settings blocks are refused with "access denied"
-    void setPasswordLockout(int ms);     // how long three wrong passwords lock (default 60 s)
+    // A settings block is answered "applied" but these settings keep their old values (a device
+    // whose firmware rejects a value silently).
+    void setIgnoredSettings(const QList<uint16_t>& ids);
+    void setPasswordLockout(int ms); // how long three wrong passwords lock (default 60 s)
     void setPeriodicDebugText(bool enabled, int intervalMs = 5000); // unsolicited debug lines
     // Text without line breaks at this many bytes a second (0: off), as debug text packets or as
     // raw bytes outside any packet, while the device goes on answering.

@@ -5,12 +5,16 @@
 #include "firmwarefile.h"
 #include "linktimings.h"
 #include "portdiscovery.h"
+#include "settingdisplay.h"
+#include "settingsdiff.h"
 #include "settingsfile.h"
 #include "settingsimage.h"
 #include "settingsjson.h"
+#include "settingswriter.h"
 #include "statelists.h"
 #include "statevalues.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -52,6 +56,98 @@ void listProblems(const QList<SettingsFile::RecordProblem>& problems, uint8_t mo
 {
     for (const SettingsFile::RecordProblem& problem : problems)
         err << "  " << SettingsFile::describe(problem, model) << Qt::endl;
+}
+
+// The settings a file holds; what it holds that cannot be compared is told on standard error.
+std::optional<SettingValues> settingsOfFile(const FilePath& file, QTextStream& err)
+{
+    const std::optional<SettingsFile::Contents> contents = readSettingsFile(file, err);
+    if (!contents)
+        return std::nullopt;
+    const QList<SettingsFile::RecordProblem> problems =
+        SettingsFile::inspect(*contents, contents->model);
+    if (!problems.isEmpty()) {
+        err << "Left out " << problems.size() << " record(s) of " << file.displayName() << ':'
+            << Qt::endl;
+        listProblems(problems, contents->model, err);
+    }
+    return SettingValues::fromRecords(contents->model, contents->block);
+}
+
+QString labels(const QList<const SettingInfo*>& settings)
+{
+    QStringList names;
+    for (const SettingInfo* setting : settings)
+        names.append(setting->displayLabel());
+    return names.join(QStringLiteral(", "));
+}
+
+// One line per differing setting (ID, label, first value, second value; tab-separated), or a
+// JSON array of objects with the keys id, label, a and b. Settings only one side holds are
+// named on standard error. Returns the exit status: equal or differ.
+int printComparison(const SettingValues& a, const QString& nameA, const SettingValues& b,
+                    const QString& nameB, const DiffRequest& request,
+                    SettingDisplay::Secrets secrets, QTextStream& out, QTextStream& err)
+{
+    const SettingsComparison comparison = compareSettings(a, b);
+    if (a.model() != b.model())
+        err << nameA << " holds settings of " << deviceNameOrCode(a.model()) << " (" << a.model()
+            << "), " << nameB << " of " << deviceNameOrCode(b.model()) << " (" << b.model()
+            << "): only the settings both have are compared." << Qt::endl;
+    if (!comparison.onlyInA.isEmpty())
+        err << "Only in " << nameA << ", not compared: " << labels(comparison.onlyInA) << Qt::endl;
+    if (!comparison.onlyInB.isEmpty())
+        err << "Only in " << nameB << ", not compared: " << labels(comparison.onlyInB) << Qt::endl;
+
+    QJsonArray array;
+    for (const SettingDifference& difference : comparison.differences) {
+        const SettingDisplay::Difference shown =
+            SettingDisplay::difference(*difference.setting, difference.a, difference.b, secrets);
+        if (request.json)
+            array.append(QJsonObject{{"id", difference.setting->id},
+                                     {"label", difference.setting->displayLabel()},
+                                     {"a", shown.a},
+                                     {"b", shown.b}});
+        else
+            out << difference.setting->id << '\t' << difference.setting->displayLabel() << '\t'
+                << shown.a << '\t' << shown.b << Qt::endl;
+    }
+    if (request.json)
+        out << QJsonDocument(array).toJson(QJsonDocument::Indented);
+    out.flush();
+    return comparison.equal() ? CtlOk : CtlDiffer;
+}
+
+// Prints what a settings write came to and returns its exit status.
+int writeOutcome(const SettingsWriter& writer, SettingsWriter::Outcome outcome, QTextStream& out,
+                 QTextStream& err)
+{
+    switch (outcome) {
+    case SettingsWriter::Outcome::Verified:
+        out << "Settings written and verified" << Qt::endl;
+        return CtlOk;
+    case SettingsWriter::Outcome::Applied:
+        return CtlOk;
+    case SettingsWriter::Outcome::NotTaken:
+        err << "The device did not take " << writer.differences().size()
+            << " setting(s) (ID, setting, sent, read back):" << Qt::endl;
+        for (const SettingDifference& difference : writer.differences()) {
+            const SettingDisplay::Difference shown =
+                SettingDisplay::difference(*difference.setting, difference.a, difference.b);
+            err << "  " << difference.setting->id << '\t' << difference.setting->displayLabel()
+                << '\t' << shown.a << '\t' << shown.b << Qt::endl;
+        }
+        return CtlDeviceFailure;
+    case SettingsWriter::Outcome::AccessDenied:
+        out << DeviceExchanger::tr("Access denied") << Qt::endl;
+        return CtlRefused;
+    case SettingsWriter::Outcome::Failed:
+        out << DeviceExchanger::tr("Error save settings") << Qt::endl;
+        return CtlDeviceFailure;
+    case SettingsWriter::Outcome::LinkLost:
+        break;
+    }
+    return CtlNoDevice;
 }
 
 bool hasPending(DeviceExchanger& link, ERequestKind kind)
@@ -150,8 +246,8 @@ int runRead(const CtlOptions& options, const FilePath& file, QTextStream& out, Q
     });
 }
 
-int runWrite(const CtlOptions& options, const FilePath& file, bool force, QTextStream& out,
-             QTextStream& err)
+int runWrite(const CtlOptions& options, const FilePath& file, bool force, bool verify,
+             QTextStream& out, QTextStream& err)
 {
     prepare(options);
     const std::optional<SettingsFile::Contents> contents = readSettingsFile(file, err);
@@ -170,6 +266,7 @@ int runWrite(const CtlOptions& options, const FilePath& file, bool force, QTextS
     }
     CtlSession session(out, err);
     applyOptions(session, options);
+    SettingsWriter writer(session.link());
     return session.run([&] {
         if (contents->model != currentDeviceType && !force) {
             err << "The settings from the file belong to another device (file: "
@@ -181,6 +278,10 @@ int runWrite(const CtlOptions& options, const FilePath& file, bool force, QTextS
         }
         // Read the device first, so settings the file does not hold keep the device's values.
         QObject::connect(&session.link(), &DeviceExchanger::SettingsLoaded, &session, [&] {
+            if (writer.isReadingBack()) {
+                writer.settingsRead();
+                return;
+            }
             const QList<SettingsFile::RecordProblem> dropped =
                 SettingsFile::inspect(*contents, currentDeviceType);
             if (!dropped.isEmpty()) {
@@ -189,21 +290,44 @@ int runWrite(const CtlOptions& options, const FilePath& file, bool force, QTextS
                 listProblems(dropped, currentDeviceType, err);
             }
             SettingsFile::applySettingsRecords(contents->block);
-            session.link().SaveSettings();
+            writer.start(verify);
         });
-        QObject::connect(&session.link(), &DeviceExchanger::InfoMessage, &session,
-                         [&](const QString& text) {
-                             if (text == DeviceExchanger::tr("Device settings applied")) {
-                                 out << text << Qt::endl;
-                                 session.finish(CtlOk);
-                             }
+        QObject::connect(&writer, &SettingsWriter::applied, &session, [&] {
+            out << DeviceExchanger::tr("Device settings applied") << Qt::endl;
+        });
+        QObject::connect(&writer, &SettingsWriter::finished, &session,
+                         [&](SettingsWriter::Outcome outcome) {
+                             session.finish(writeOutcome(writer, outcome, out, err));
                          });
-        QObject::connect(
-            &session.link(), &DeviceExchanger::ErrorMessage, &session, [&](const QString& text) {
-                out << text << Qt::endl;
-                session.finish(text == DeviceExchanger::tr("Access denied") ? CtlRefused
-                                                                            : CtlDeviceFailure);
-            });
+        session.link().LoadSettings();
+    });
+}
+
+int runDiff(const CtlOptions& options, const DiffRequest& request, QTextStream& out,
+            QTextStream& err)
+{
+    prepare(options);
+    const std::optional<SettingValues> first = settingsOfFile(request.first, err);
+    if (!first)
+        return CtlUsageError;
+    const auto secrets =
+        request.showSecrets ? SettingDisplay::Secrets::Shown : SettingDisplay::Secrets::Masked;
+    if (!request.second.isEmpty()) {
+        const std::optional<SettingValues> second = settingsOfFile(request.second, err);
+        if (!second)
+            return CtlUsageError;
+        return printComparison(*first, request.first.displayName(), *second,
+                               request.second.displayName(), request, secrets, out, err);
+    }
+    CtlSession session(out, err);
+    applyOptions(session, options);
+    return session.run([&] {
+        QObject::connect(&session.link(), &DeviceExchanger::SettingsLoaded, &session, [&] {
+            const SettingValues device = SettingValues::fromImage(settingsImage, currentDeviceType);
+            session.finish(printComparison(device, QStringLiteral("the device"), *first,
+                                           request.first.displayName(), request, secrets, out,
+                                           err));
+        });
         session.link().LoadSettings();
     });
 }

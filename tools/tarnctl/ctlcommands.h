@@ -18,8 +18,19 @@ int runPorts(QTextStream& out);
 int runIdentify(const CtlOptions& options, QTextStream& out, QTextStream& err);
 int runState(const CtlOptions& options, bool json, QTextStream& out, QTextStream& err);
 int runRead(const CtlOptions& options, const FilePath& file, QTextStream& out, QTextStream& err);
-int runWrite(const CtlOptions& options, const FilePath& file, bool force, QTextStream& out,
-             QTextStream& err);
+int runWrite(const CtlOptions& options, const FilePath& file, bool force, bool verify,
+             QTextStream& out, QTextStream& err);
+
+// What `diff` compares: the device with `first`, or `first` with `second`.
+struct DiffRequest
+{
+    FilePath first;
+    FilePath second; // empty: compare the connected device with `first`
+    bool json = false;
+    bool showSecrets = false;
+};
+int runDiff(const CtlOptions& options, const DiffRequest& request, QTextStream& out,
+            QTextStream& err);
 int runJson(const CtlOptions& options, const FilePath& file, QTextStream& out, QTextStream& err);
 int runCommand(const CtlOptions& options, const QString& command, QTextStream& out,
                QTextStream& err);

@@ -14,7 +14,9 @@ enum CtlExit
     CtlUsageError = 1,    // usage, file or format error
     CtlNoDevice = 2,      // no device, port busy or link lost
     CtlRefused = 3,       // access denied, wrong password, too many attempts
-    CtlDeviceFailure = 4, // settings not saved, firmware failed, flash corrupted, not supported
+    CtlDeviceFailure = 4, // settings not saved or not taken, firmware failed, flash corrupted,
+                          // not supported
+    CtlDiffer = 5,        // diff: the settings differ
 };
 
 // One command-line session with a device: connects the way the window does (including the

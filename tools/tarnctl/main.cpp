@@ -31,11 +31,21 @@ Commands:
   identify               connect; print "<code> <model name>"
   state [--json]         connect, poll the state once, print every state value of the model
   read -o FILE           connect, read all settings of the model, save them as a settings file
-  write FILE [--force]   connect, read the device's settings, apply FILE's records over them,
+  write FILE [--force] [--verify]
+                         connect, read the device's settings, apply FILE's records over them,
                          write the settings block, print the device's answer; a file of
                          another model, or with records that do not apply cleanly (cut short,
                          wrong width, unknown ID, bytes after the block), is refused unless
-                         --force is given, which writes what applies and lists what it dropped
+                         --force is given, which writes what applies and lists what it dropped;
+                         --verify reads the settings back after the device applied them and
+                         fails (status 4) listing every setting it did not take
+  diff [--json] [--show-secrets] FILE [FILE_B]
+                         compare the connected device's settings with FILE, or FILE with
+                         FILE_B (no device needed); one line per differing setting: ID, label,
+                         first value, second value, tab-separated, in the form the window shows;
+                         --json prints an array of objects with the keys id, label, a, b;
+                         passwords show as *** unless --show-secrets; a file of another model
+                         is compared in the settings both models have (told on stderr)
   json [FILE]            print the settings JSON of FILE's model with FILE's records applied over
                          the start-up defaults (no device needed), or of the device's settings
   command CODE|NAME      send a device command (names below)
@@ -50,7 +60,9 @@ Exit status:
   2  no device, port busy or link lost
   3  refused by the device (access denied, wrong password, too many attempts)
   4  the device reported a failure (settings not saved, firmware failed, flash corrupted,
-     function not supported) or a firmware upload step timed out
+     function not supported), did not take every setting written with --verify, or a
+     firmware upload step timed out
+  5  diff: the settings differ
 
 Command names:
 )";
@@ -173,8 +185,18 @@ int main(int argc, char* argv[])
         return runRead(options, file(1), out, err);
     if (command == "write") {
         const bool force = flag("--force");
+        const bool verify = flag("--verify");
         if (args.size() == 1)
-            return runWrite(options, file(0), force, out, err);
+            return runWrite(options, file(0), force, verify, out, err);
+    }
+    if (command == "diff") {
+        DiffRequest request;
+        request.json = flag("--json");
+        request.showSecrets = flag("--show-secrets");
+        request.first = file(0);
+        request.second = file(1);
+        if (args.size() == 1 || args.size() == 2)
+            return runDiff(options, request, out, err);
     }
     if (command == "json" && args.size() <= 1)
         return runJson(options, file(0), out, err);

@@ -4,6 +4,7 @@
 #include "settingsimage.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,7 +113,8 @@ private slots:
         const Run run = tarnctl({"--help"});
         QCOMPARE(run.status, 0);
         for (const char* word : {"ports", "identify", "state", "read", "write", "json", "command",
-                                 "password", "firmware", "--force", "Exit status", "clear-bb"})
+                                 "password", "firmware", "--force", "Exit status", "clear-bb",
+                                 "diff", "--verify", "--show-secrets", "FILE_B", "5  diff"})
             QVERIFY2(run.out.contains(QLatin1String(word)), word);
         QCOMPARE(tarnctl({"bogus"}).status, 1);
     }
@@ -509,6 +511,114 @@ private slots:
         const Run run = tarnctl({"--port", "/nonexistent/ttyTarn9", "identify"}, 10000);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains("No such port: /nonexistent/ttyTarn9"), qPrintable(run.err));
+    }
+
+    // Two files of one model: one tab-separated line per differing setting in display form,
+    // passwords masked unless asked; --json gives the same as objects; equal files say nothing.
+    void diffOfTwoFiles()
+    {
+        const QByteArray base = record(SettingId::apn, text("internet", 40)) +
+                                record(SettingId::timeZone, QByteArray::fromHex("b400")) +
+                                record(SettingId::mqttPassword, text("old-secret", 51)) +
+                                record(SettingId::bandMask, QByteArray::fromHex("1a"));
+        const QByteArray changed = record(SettingId::apn, text("iot.operator", 40)) +
+                                   record(SettingId::timeZone, QByteArray::fromHex("4cff")) +
+                                   record(SettingId::mqttPassword, text("new-secret", 51)) +
+                                   record(SettingId::bandMask, QByteArray::fromHex("1a"));
+        const QString a = writeFile("diff-a.tlsf", SettingsFile::encode(33, base));
+        const QString b = writeFile("diff-b.tlsf", SettingsFile::encode(33, changed));
+
+        const Run same = tarnctl({"diff", a, a});
+        QCOMPARE(same.status, 0);
+        QCOMPARE(same.out, QString());
+
+        const Run run = tarnctl({"diff", a, b});
+        QCOMPARE(run.status, 5);
+        QCOMPARE(run.out, QStringLiteral("55\tTime zone, min from UTC\tUTC+03:00\tUTC-03:00\n"
+                                         "127\tMQTT password\t***\t***\n"
+                                         "74\tAPN\tinternet\tiot.operator\n"));
+        QVERIFY(!run.out.contains("secret"));
+
+        const Run shown = tarnctl({"diff", "--show-secrets", a, b});
+        QVERIFY(shown.out.contains("127\tMQTT password\told-secret\tnew-secret\n"));
+
+        const Run json = tarnctl({"diff", "--json", a, b});
+        QCOMPARE(json.status, 5);
+        const QJsonArray array = QJsonDocument::fromJson(json.out.toUtf8()).array();
+        QCOMPARE(array.size(), 3);
+        const QJsonObject zone = array.at(0).toObject();
+        QCOMPARE(zone.keys(), (QStringList{"a", "b", "id", "label"}));
+        QCOMPARE(zone.value("id").toInt(), 55);
+        QCOMPARE(zone.value("a").toString(), QStringLiteral("UTC+03:00"));
+        QCOMPARE(array.at(1).toObject().value("b").toString(), QStringLiteral("***"));
+        const QJsonDocument none =
+            QJsonDocument::fromJson(tarnctl({"diff", "--json", a, a}).out.toUtf8());
+        QVERIFY(none.isArray() && none.array().isEmpty());
+    }
+
+    // Files of two models are compared in the settings both have, and stderr says so.
+    void diffAcrossModels()
+    {
+        const QByteArray rxa = record(SettingId::apn, text("rx-a", 40)) +
+                               record(SettingId::guardMode3, QByteArray::fromHex("02"));
+        const QByteArray rxc = record(SettingId::apn, text("rx-c", 40)) +
+                               record(SettingId::rsSpeed, QByteArray::fromHex("0a"));
+        const QString a = writeFile("model-a.tlsf", SettingsFile::encode(32, rxa));
+        const QString c = writeFile("model-c.tlsf", SettingsFile::encode(33, rxc));
+        const Run run = tarnctl({"diff", a, c});
+        QCOMPARE(run.status, 5);
+        QCOMPARE(run.out, QStringLiteral("74\tAPN\trx-a\trx-c\n"));
+        QVERIFY2(run.err.contains("only the settings both have are compared"), qPrintable(run.err));
+        QVERIFY(run.err.contains("Input 3 guard condition"));
+        QVERIFY(run.err.contains("RS interface speed, bit/s"));
+    }
+
+    // The connected device against a file it was read into: equal; once the device changes, the
+    // setting is listed with the device's value first.
+    void diffWithTheDevice()
+    {
+        DeviceEmulator device(56);
+        QVERIFY(device.start());
+        const QString file = dir.filePath("gsm.tlsf");
+        QCOMPARE(tarnctl(withDevice(device, {"read", "-o", file})).status, 0);
+        const Run same = tarnctl(withDevice(device, {"diff", file}));
+        QCOMPARE(same.status, 0);
+        QCOMPARE(same.out, QString());
+
+        device.setValue(SettingId::modbusWarmUp, QByteArray::fromHex("0f"));
+        const Run run = tarnctl(withDevice(device, {"diff", file}));
+        QCOMPARE(run.status, 5);
+        QCOMPARE(run.out, QStringLiteral("152\tModbus warm-up delay, s\t15\t0\n"));
+    }
+
+    // --verify reads the settings back: a device that answers "applied" but keeps its APN is
+    // caught, with the setting, what was sent and what it holds on stderr.
+    void writeVerifies()
+    {
+        DeviceEmulator device(33);
+        QVERIFY(device.start());
+        const QString file = writeFile(
+            "verify.tlsf",
+            SettingsFile::encode(33, record(SettingId::apn, text("m2m.new", 40)) +
+                                         record(SettingId::mqttPassword, text("pw-new", 51))));
+        const Run verified = tarnctl(withDevice(device, {"write", file, "--verify"}));
+        QCOMPARE(verified.status, 0);
+        QVERIFY(verified.out.contains("Device settings applied\nSettings written and verified\n"));
+        QCOMPARE(device.value(SettingId::apn), text("m2m.new", 40));
+
+        device.setValue(SettingId::apn, text("internet", 40));
+        device.setValue(SettingId::mqttPassword, text("pw-old", 51));
+        device.setIgnoredSettings({SettingId::apn, SettingId::mqttPassword});
+        const Run plain = tarnctl(withDevice(device, {"write", file}));
+        QCOMPARE(plain.status, 0);
+        const Run caught = tarnctl(withDevice(device, {"write", file, "--verify"}));
+        QCOMPARE(caught.status, 4);
+        QVERIFY2(caught.err.contains("The device did not take 2 setting(s)"),
+                 qPrintable(caught.err));
+        QVERIFY(caught.err.contains("  74\tAPN\tm2m.new\tinternet\n"));
+        QVERIFY(caught.err.contains("  127\tMQTT password\t***\t***\n"));
+        QVERIFY(!caught.err.contains("pw-"));
+        QVERIFY(!caught.out.contains("verified"));
     }
 
     void silentPortIsNoDevice()

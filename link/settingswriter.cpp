@@ -1,0 +1,57 @@
+#include "settingswriter.h"
+
+#include "deviceexchanger.h"
+#include "linklog.h"
+
+SettingsWriter::SettingsWriter(DeviceExchanger& link, QObject* parent) : QObject(parent), link(link)
+{
+    connect(&link, &DeviceExchanger::SettingsBlockAnswered, this, &SettingsWriter::answered);
+    connect(&link, &DeviceExchanger::DeviceDisconnected, this, [this] {
+        if (isRunning())
+            finish(Outcome::LinkLost);
+    });
+}
+
+void SettingsWriter::start(bool verify_)
+{
+    verify = verify_;
+    notTaken.clear();
+    sentCopy = settingsImage;
+    sent = SettingValues::fromImage(sentCopy, currentDeviceType);
+    state = State::Writing;
+    link.SaveSettings();
+}
+
+void SettingsWriter::answered(quint8 status)
+{
+    if (state != State::Writing)
+        return;
+    if (status != 0) {
+        finish(status == 4 ? Outcome::AccessDenied : Outcome::Failed);
+        return;
+    }
+    emit applied();
+    if (!verify) {
+        finish(Outcome::Applied);
+        return;
+    }
+    state = State::ReadingBack;
+    link.LoadSettings();
+}
+
+void SettingsWriter::settingsRead()
+{
+    if (state != State::ReadingBack)
+        return;
+    const SettingValues read = SettingValues::fromImage(settingsImage, sent.model());
+    notTaken = compareSettings(sent, read).differences;
+    for (const SettingDifference& difference : qAsConst(notTaken))
+        linkLog("Setting not taken by the device:", difference.setting->id);
+    finish(notTaken.isEmpty() ? Outcome::Verified : Outcome::NotTaken);
+}
+
+void SettingsWriter::finish(Outcome outcome)
+{
+    state = State::Idle;
+    emit finished(outcome);
+}
