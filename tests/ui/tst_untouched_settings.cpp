@@ -186,10 +186,10 @@ void TestUntouchedSettings::pollWithChangingState(int polls)
 void TestUntouchedSettings::apply()
 {
     const int stored = device->settingsBlocksStored();
-    fixture->prompts().forget();
     fixture->click(QStringLiteral("ApplySettingsBtn"));
     QTRY_COMPARE_WITH_TIMEOUT(device->settingsBlocksStored(), stored + 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture->prompts().hasText(QStringLiteral("Device settings applied")),
+    QTRY_VERIFY_WITH_TIMEOUT(fixture->logged(ActivityLog::Outcome::Success)
+                                 .contains(QStringLiteral("Device settings applied")),
                              kWaitMs);
 }
 
