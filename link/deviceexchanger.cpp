@@ -24,6 +24,8 @@ using namespace LinkBytes;
 namespace {
 
 constexpr int kMaxRetransmissions = 3;
+// How often the port's output queue is looked at while firmware bytes wait in it.
+constexpr int kFirmwareLinePollMs = 100;
 constexpr qint32 kUsbBaudRate = QSerialPort::Baud115200;
 constexpr qint32 kWaterMeterBaudRate = QSerialPort::Baud9600;
 
@@ -93,17 +95,22 @@ void logBadChecksum(const QByteArray& received, uint8_t type)
 DeviceExchanger::DeviceExchanger(QObject* parent)
     : QObject(parent), serialPort(new QSerialPort(this)), commandTimer(new QTimer(this)),
       reconnectTimer(new QTimer(this)), deviceTypeTimer(new QTimer(this)),
-      firmwareTimer(new QTimer(this))
+      firmwareTimer(new QTimer(this)), firmwareLineTimer(new QTimer(this))
 {
     qRegisterMetaType<EDeviceType>("EDeviceType");
 
     connect(serialPort, &QSerialPort::readyRead, this, &DeviceExchanger::ParseData);
     connect(serialPort, &QSerialPort::errorOccurred, this, &DeviceExchanger::onPortError);
     // Bytes leaving for the bootloader show the upload is moving, before it reports progress.
-    connect(serialPort, &QSerialPort::bytesWritten, this, [this] {
-        if (firmwareStep == FirmwareStep::Transferring)
-            firmwareTimer->start(linkTimings().firmwareSilence);
+    connect(serialPort, &QSerialPort::bytesWritten, this, [this](qint64 bytes) {
+        if (firmwareStep != FirmwareStep::Transferring)
+            return;
+        firmwareTimer->start(linkTimings().firmwareSilence);
+        firmwareWritten += bytes;
+        reportFirmwareSent();
     });
+    firmwareLineTimer->setInterval(kFirmwareLinePollMs);
+    connect(firmwareLineTimer, &QTimer::timeout, this, &DeviceExchanger::reportFirmwareSent);
     connect(commandTimer, &QTimer::timeout, this, &DeviceExchanger::CommandTimeout);
     connect(reconnectTimer, &QTimer::timeout, this, &DeviceExchanger::ReconnectDevice);
     connect(deviceTypeTimer, &QTimer::timeout, this, &DeviceExchanger::GetDevType);
@@ -662,7 +669,8 @@ void DeviceExchanger::ReconnectDevice()
     emit FWUpdMessage(tr("Device reconnected"));
     if (!firmwareFile.isEmpty()) {
         awaitGreeting();
-        emit FWUpdPercent(-1);
+        // Under way, not ended: the window shows it without letting it be closed.
+        emit FWUpdPercent(0);
     } else {
         deviceTypeTimer->start(linkTimings().deviceTypeDelayFirmware);
     }

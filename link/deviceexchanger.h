@@ -50,6 +50,9 @@ signals:
     void DeviceDisconnected();
     void FWUpdPercent(int percent);
     void FWUpdMessage(QString message);
+    // Of the firmware file's `total` bytes, `sent` have left for the device: handed to the port
+    // and no longer waiting in its output queue.
+    void FWUpdSent(qint64 sent, qint64 total);
     void InfoMessage(QString text);
     void ErrorMessage(QString text);
     void correctPin();
@@ -112,6 +115,12 @@ private:
     };
     FirmwareStep firmwareStep = FirmwareStep::None;
     int lastFirmwarePercent = -1;
+    qint64 firmwareTotal = 0;   // size of the file being transferred
+    qint64 firmwareWritten = 0; // of it, handed to the system's port driver
+    qint64 firmwareSent = -1;   // last reported as gone out
+    QTimer* firmwareLineTimer;  // follows the port's output queue while bytes wait in it
+    void reportFirmwareSent();
+    qint64 portOutputQueue() const;
 
     void sendHead();
     bool isIdle() const { return !commandTimer->isActive(); }

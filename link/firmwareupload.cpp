@@ -9,6 +9,11 @@
 
 #include <climits>
 
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
 using namespace LinkBytes;
 
 namespace {
@@ -117,6 +122,11 @@ bool DeviceExchanger::handleBootloaderGreeting()
     }
     firmwareData = file.bytes;
     firmwareStep = FirmwareStep::Transferring;
+    firmwareTotal = firmwareData.size();
+    firmwareWritten = 0;
+    firmwareSent = -1;
+    reportFirmwareSent();
+    firmwareLineTimer->start();
     lastFirmwarePercent = -1;
     firmwareTimer->start(linkTimings().firmwareSilence);
 
@@ -132,6 +142,29 @@ bool DeviceExchanger::handleBootloaderGreeting()
     writeFirmwareBytes(firmwareData.left(kFirstChunkSize));
     firmwareData.remove(0, kFirstChunkSize);
     return true;
+}
+
+qint64 DeviceExchanger::portOutputQueue() const
+{
+#ifdef Q_OS_UNIX
+    int queued = 0;
+    if (serialPort->isOpen() && ::ioctl(int(serialPort->handle()), TIOCOUTQ, &queued) == 0)
+        return queued;
+#endif
+    return 0;
+}
+
+void DeviceExchanger::reportFirmwareSent()
+{
+    if (firmwareStep != FirmwareStep::Transferring) {
+        firmwareLineTimer->stop();
+        return;
+    }
+    const qint64 sent = qBound<qint64>(0, firmwareWritten - portOutputQueue(), firmwareTotal);
+    if (sent == firmwareSent)
+        return;
+    firmwareSent = sent;
+    emit FWUpdSent(sent, firmwareTotal);
 }
 
 void DeviceExchanger::writeFirmwareBytes(const QByteArray& bytes)

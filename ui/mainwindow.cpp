@@ -10,6 +10,7 @@
 #include "editorrules.h"
 #include "extendedmodbuswidget.h"
 #include "fileservercredentials.h"
+#include "firmwarereconnect.h"
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
 #include "flowlayout.h"
@@ -311,6 +312,7 @@ void MainWindow::makeConnections()
     connect(exchanger, &DeviceExchanger::FWUpdMessage, firmwareWindow, &FirmwareUpdWindow::SetText);
     connect(exchanger, &DeviceExchanger::FWUpdPercent, firmwareWindow,
             &FirmwareUpdWindow::SetPercentage);
+    connect(exchanger, &DeviceExchanger::FWUpdSent, firmwareWindow, &FirmwareUpdWindow::SetSent);
     connect(exchanger, &DeviceExchanger::correctPin, this, &MainWindow::pinCorrect);
     connect(stateTimer, &QTimer::timeout, exchanger, &DeviceExchanger::LoadState);
 
@@ -336,6 +338,8 @@ void MainWindow::composeStatus()
     transfer = new SettingsTransfer(exchanger, this);
     session = new SessionActivity(exchanger, transfer, activity, status, this);
     commands->setActivityLog(activity);
+    new FirmwareReconnect(
+        exchanger, [this] { StartDeviceConnection(); }, this);
     connect(transfer, &SettingsTransfer::started, this, &MainWindow::transferBusyChanged);
     connect(transfer, &SettingsTransfer::finished, this, &MainWindow::transferBusyChanged);
 }
@@ -789,14 +793,21 @@ void MainWindow::on_changeWmxVerifBtn_clicked()
 
 void MainWindow::on_UpdateFirmwareBtn_clicked()
 {
-    FirmwareUploadFlow(*exchanger, this).start(firmwareDir);
+    if (FirmwareUploadFlow(*exchanger, this).start(firmwareDir))
+        logFirmwareStart(firmwareDir);
 }
 
 void MainWindow::uploadFirmwareFile(const QString& path)
 {
-    // A file the upload did not take is of no further use to it.
-    if (!FirmwareUploadFlow(*exchanger, this).startWithFile(path) && fileServer)
+    if (FirmwareUploadFlow(*exchanger, this).startWithFile(path))
+        logFirmwareStart(path);
+    else if (fileServer) // a file the upload did not take is of no further use to it
         fileServer->releaseTempFile(path);
+}
+
+void MainWindow::logFirmwareStart(const QString& path)
+{
+    activity->info(tr("Firmware upload of %1 requested").arg(QFileInfo(path).fileName()));
 }
 
 // ------------------------------------------------------------------ settings file and JSON

@@ -170,6 +170,7 @@ private:
     // Tells the user that the button pressed needs a device; true when one is connected.
     bool requireDevice();
     void composeStatus();
+    void logFirmwareStart(const QString& path);
     void transferBusyChanged();
     static void togglePasswordEcho(QLineEdit* edit);
 

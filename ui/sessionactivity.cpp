@@ -25,6 +25,9 @@ SessionActivity::SessionActivity(DeviceExchanger* exchanger, SettingsTransfer* t
             [this](SettingsTransfer::Operation operation, bool completed) {
                 transferFinished(int(operation), completed);
             });
+    connect(exchanger, &DeviceExchanger::FWUpdMessage, this,
+            [this](const QString& text) { firmwareMessage = text; });
+    connect(exchanger, &DeviceExchanger::FWUpdPercent, this, &SessionActivity::firmwarePercent);
     status->showConnection(connectionText());
 }
 
@@ -74,9 +77,13 @@ void SessionActivity::stateLoaded()
     const QString before = connectionText();
     if (!identified) {
         identified = true;
+        const QString version = fieldText(settingsImage.firmwareVersion);
         log->info(MainWindowTr::tr("Device %1: IMEI %2, firmware %3")
-                      .arg(deviceName(), fieldText(settingsImage.imei),
-                           fieldText(settingsImage.firmwareVersion)));
+                      .arg(deviceName(), fieldText(settingsImage.imei), version));
+        if (firmwareUpdated) {
+            firmwareUpdated = false;
+            log->success(MainWindowTr::tr("Firmware %1 \u2192 %2").arg(versionBefore, version));
+        }
     }
     const QString after = connectionText();
     if (after != before)
@@ -132,4 +139,17 @@ void SessionActivity::transferFinished(int operation, bool completed)
             : MainWindowTr::tr("Reading the settings did not finish");
     log->failure(text);
     status->showMessage(text);
+}
+
+void SessionActivity::firmwarePercent(int percent)
+{
+    if (percent == 100) {
+        // The link has closed the port: the version shown last is the one replaced.
+        versionBefore = fieldText(settingsImage.firmwareVersion);
+        firmwareUpdated = true;
+        log->success(firmwareMessage);
+        status->showMessage(firmwareMessage);
+    } else if (percent < 0 && !firmwareMessage.isEmpty()) {
+        log->failure(firmwareMessage);
+    }
 }

@@ -33,6 +33,7 @@ private:
     void transferStarted();
     void transferProgressed();
     void transferFinished(int operation, bool completed);
+    void firmwarePercent(int percent);
     QString deviceName() const;
 
     DeviceExchanger* exchanger;
@@ -41,4 +42,7 @@ private:
     WindowStatus* status;
     bool connected = false;
     bool identified = false;
+    QString firmwareMessage; // the firmware window's last text
+    QString versionBefore;   // while a finished update waits for the device to come back
+    bool firmwareUpdated = false;
 };

@@ -4,7 +4,7 @@
 <context>
     <name>ActivityLog</name>
     <message>
-        <location filename="../../ui/activity/activitylog.cpp" line="+29"/>
+        <location filename="../../ui/activity/activitylog.cpp" line="+36"/>
         <source>Error: %1</source>
         <translation>Ошибка: %1</translation>
     </message>
@@ -61,7 +61,7 @@
 <context>
     <name>DeviceExchanger</name>
     <message>
-        <location filename="../../link/firmwareupload.cpp" line="+74"/>
+        <location filename="../../link/firmwareupload.cpp" line="+79"/>
         <source>The device did not answer from its bootloader; it may be waiting for firmware. Upload the firmware again.</source>
         <translation>Устройство не ответило из загрузчика; возможно, оно ждёт прошивку. Загрузите прошивку ещё раз.</translation>
     </message>
@@ -86,7 +86,7 @@
         <translation>Устройство ждёт в загрузчике, вероятно, после прерванной загрузки прошивки. Загрузите прошивку ещё раз, чтобы запустить его.</translation>
     </message>
     <message>
-        <location filename="../../link/deviceexchanger.cpp" line="+318"/>
+        <location filename="../../link/deviceexchanger.cpp" line="+325"/>
         <source>No such port: %1</source>
         <translation>Порт не найден: %1</translation>
     </message>
@@ -98,7 +98,7 @@
     <message>
         <location line="-139"/>
         <location line="+457"/>
-        <location filename="../../link/firmwareupload.cpp" line="+114"/>
+        <location filename="../../link/firmwareupload.cpp" line="+142"/>
         <source>Connection with device is lost</source>
         <translation>Связь с устройством потеряна</translation>
     </message>
@@ -129,12 +129,12 @@
         <translation>Устройство переподключено</translation>
     </message>
     <message>
-        <location filename="../../link/firmwareupload.cpp" line="-124"/>
+        <location filename="../../link/firmwareupload.cpp" line="-152"/>
         <source>Wait for device reconnection...</source>
         <translation>Ожидание переподключения устройства...</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+104"/>
         <source>Uploading firmware...</source>
         <translation>Загрузка прошивки...</translation>
     </message>
@@ -367,6 +367,31 @@
         <location line="+40"/>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../../link/window/firmwareupdwindow.cpp" line="+29"/>
+        <location line="+73"/>
+        <source>Firmware upload progress</source>
+        <translation>Ход загрузки прошивки</translation>
+    </message>
+    <message>
+        <location line="-24"/>
+        <source>%1 of %2 KiB sent</source>
+        <translation>Отправлено %1 из %2 КиБ</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>All %1 KiB sent; waiting for the device</source>
+        <translation>Все %1 КиБ отправлены; ожидание устройства</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+4"/>
+        <source>about %n s left</source>
+        <translation>
+            <numerusform>осталось около %n с</numerusform>
+            <numerusform>осталось около %n с</numerusform>
+            <numerusform>осталось около %n с</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1616,7 +1641,7 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/mainwindow.cpp" line="+438"/>
+        <location filename="../../ui/mainwindow.cpp" line="+442"/>
         <location line="+6"/>
         <location line="+7"/>
         <location line="+13"/>
@@ -1640,6 +1665,11 @@ When checking the checkbox, the communication session will be made within a day 
         <location line="+26"/>
         <source>:/icons/Tarn_logo_en.png</source>
         <translation>:/icons/Tarn_logo_ru.png</translation>
+    </message>
+    <message>
+        <location line="+218"/>
+        <source>Firmware upload of %1 requested</source>
+        <translation>Запрошена загрузка прошивки %1</translation>
     </message>
     <message>
         <location filename="../../model/periodcodes.cpp" line="+21"/>
@@ -1795,7 +1825,7 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="-23"/>
-        <location filename="../../ui/mainwindow.cpp" line="-137"/>
+        <location filename="../../ui/mainwindow.cpp" line="-355"/>
         <location filename="../../ui/state/commandpanel.cpp" line="+122"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
@@ -2060,7 +2090,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Не удаётся открыть файл</translation>
     </message>
     <message>
-        <location filename="../../ui/sessionactivity.cpp" line="+39"/>
+        <location filename="../../ui/sessionactivity.cpp" line="+42"/>
         <source>Disconnected</source>
         <translation>Отключено</translation>
     </message>
@@ -2085,12 +2115,17 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Подключено к %1, порт %2</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Device %1: IMEI %2, firmware %3</source>
         <translation>Устройство %1: IMEI %2, прошивка %3</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+4"/>
+        <source>Firmware %1 → %2</source>
+        <translation>Прошивка %1 → %2</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Disconnected from %1</source>
         <translation>Отключено от %1</translation>
     </message>

@@ -87,11 +87,12 @@ class TestLinkFirmware : public QObject
         link->SendCommand(SI_CMD_FW_UPDATE);
         if (currentDeviceType == WQ)
             link->LoadState(); // the water-meter model sends commands with the poll
-        QTRY_VERIFY_WITH_TIMEOUT(recorder->events.contains("FWUpdPercent:-1"), 3000);
+        // Waiting for the greeting is under way, not an end: 0, not -1.
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->events.contains("FWUpdPercent:0"), 3000);
         QCOMPARE(recorder->events,
                  (QStringList{"PrintfReceived:go to bootloader", "DeviceDisconnected",
                               "FWUpdMessage:Wait for device reconnection...",
-                              "FWUpdMessage:Device reconnected", "FWUpdPercent:-1"}));
+                              "FWUpdMessage:Device reconnected", "FWUpdPercent:0"}));
         QVERIFY(link->isPortOpen());
         QCOMPARE(linkLog->count("Ready to start FW update, reconnect to device"), 1);
         QCOMPARE(linkLog->count("Device successfully reconnected"), 1);

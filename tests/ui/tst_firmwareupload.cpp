@@ -107,10 +107,11 @@ private slots:
         QList<int> values;
         for (const QList<QVariant>& emitted : percentages)
             values << emitted.first().toInt();
-        QCOMPARE(values.first(), -1);
+        // Under way, not ended: the window comes up at 0 with OK unusable.
+        QCOMPARE(values.first(), 0);
         QCOMPARE(values.last(), 100);
         QVERIFY(values.size() > 2);
-        for (int i = 2; i < values.size(); ++i)
+        for (int i = 1; i < values.size(); ++i)
             QVERIFY2(values[i] >= values[i - 1], qPrintable(QString::number(i)));
 
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -120,6 +121,8 @@ private slots:
     }
 
     void bootloaderThatNeverGreets();
+    void progressRisesWhileTheFileGoesOut_data();
+    void progressRisesWhileTheFileGoesOut();
 };
 
 // A bootloader that never greets after the jump: the firmware window tells why the upload stopped
@@ -170,6 +173,91 @@ void TestFirmwareUpload::bootloaderThatNeverGreets()
     QCOMPARE(exchanger.firmwareFilename(), path);
     QVERIFY(device.inBootloader());
     linkTimings().bootloaderGreeting = LinkTimings().bootloaderGreeting;
+    device.stop();
+}
+
+// Over a slow line the window shows the bytes going out: many small steps, never back, OK
+// unusable and the bar short of 100 until the device says it is done, and the time left.
+void TestFirmwareUpload::progressRisesWhileTheFileGoesOut_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("baud");
+    // The pseudo-terminal itself takes the first 13 KiB or so at once: a file large enough that
+    // this is a small part of it.
+    QTest::newRow("whole file, RX-A") << int(RXA) << 256 * 1024 << 1000000;
+    QTest::newRow("in chunks, WQ") << int(WQ) << 6 * 1024 << 115200;
+}
+
+void TestFirmwareUpload::progressRisesWhileTheFileGoesOut()
+{
+    QFETCH(int, model);
+    QFETCH(int, size);
+    QFETCH(int, baud);
+    const uint8_t type = uint8_t(model);
+    clearSettingsImage();
+    applySettingDefaults();
+    currentDeviceType = type;
+    DeviceEmulator device(type);
+    QVERIFY(device.start());
+    const QString port = device.slavePath();
+    setPortLister([port] { return QList<PortCandidate>{devicePort(port)}; });
+
+    QWidget main;
+    DeviceExchanger exchanger;
+    FirmwareUpdWindow window(&main);
+    connect(&exchanger, &DeviceExchanger::FWUpdMessage, &window, &FirmwareUpdWindow::SetText);
+    connect(&exchanger, &DeviceExchanger::FWUpdPercent, &window, &FirmwareUpdWindow::SetPercentage);
+    connect(&exchanger, &DeviceExchanger::FWUpdSent, &window, &FirmwareUpdWindow::SetSent);
+    auto* bar = window.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    auto* ok = window.findChild<QPushButton*>(QStringLiteral("OkButton"));
+    auto* sentInfo = window.findChild<QLabel*>(QStringLiteral("SentInfo"));
+    QList<int> shown;
+    bool okWhileSending = false;
+    bool estimated = false;
+    connect(&exchanger, &DeviceExchanger::FWUpdSent, this, [&](qint64 sent, qint64 total) {
+        shown << bar->value();
+        okWhileSending = okWhileSending || ok->isEnabled() || sent > total;
+        estimated = estimated || sentInfo->text().contains(QLatin1String("left"));
+    });
+
+    QVERIFY(exchanger.SearchDevice(type == WQ ? port : QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(exchanger.isConnected(), 5000);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &exchanger, &DeviceExchanger::LoadState);
+    poll.start(100);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("device.tbf"));
+    QByteArray image(size, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char((i * 37 + 11) & 0xFF);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+    prompts.reset();
+    prompts.fileName = path;
+    QString lastPath = dir.path();
+    // A slow line from here on: the upload takes a couple of seconds.
+    device.setPaceBaud(baud);
+    QVERIFY(FirmwareUploadFlow(exchanger, &main).start(lastPath));
+
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() == 100, 30000);
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(device.firmwareReceived(), image);
+    QVERIFY2(shown.size() >= 10, qPrintable(QString::number(shown.size())));
+    int largestStep = 0;
+    for (int i = 1; i < shown.size(); ++i) {
+        QVERIFY2(shown[i] >= shown[i - 1], qPrintable(QString::number(i)));
+        largestStep = qMax(largestStep, shown[i] - shown[i - 1]);
+    }
+    qInfo() << "steps" << shown.size() << "largest" << largestStep;
+    QVERIFY2(largestStep <= 15, qPrintable(QString::number(largestStep)));
+    QCOMPARE(shown.last(), 99);
+    QVERIFY(!okWhileSending);
+    QVERIFY(estimated);
+    poll.stop();
     device.stop();
 }
 

@@ -3,6 +3,7 @@
 
 #include "deviceemulator.h"
 #include "deviceexchanger.h"
+#include "linktimings.h"
 #include "mainwindow.h"
 #include "portdiscovery.h"
 #include "settingregistry.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -52,6 +54,7 @@ private slots:
     void chattyDeviceKeepsThePollRhythm();
     void settingsTransferShowsProgressAndRunsOnce();
     void unpluggedDeviceLeavesGreyedValues();
+    void firmwareUpdateReconnectsAndShowsTheNewVersion();
 
 private:
     void connectWindow();
@@ -346,6 +349,47 @@ void TestMainWindowFlow::unpluggedDeviceLeavesGreyedValues()
     connectWindow();
     QTRY_VERIFY_WITH_TIMEOUT(imei->isEnabled(), kWaitMs);
     QVERIFY(!notice->isVisibleTo(w));
+}
+
+// After an update the device restarts with its new firmware: the window finds it again and shows
+// the new version, and the log tells the change.
+void TestMainWindowFlow::firmwareUpdateReconnectsAndShowsTheNewVersion()
+{
+    const LinkTimings saved = linkTimings();
+    linkTimings().reconnectDelay = 100;
+    linkTimings().deviceTypeDelayFirmware = 40;
+    windowTimings().firmwareRestart = 100;
+    windowTimings().firmwareReconnectRetry = 100;
+    emulator->setFirmwareVersionAfterUpload(QByteArrayLiteral("1.9.0"));
+    MainWindow* w = fixture->window();
+    fixture->selectModel(33);
+    connectWindow();
+    auto* version = fixture->find<QLabel>(QStringLiteral("FirmwareVerLabel"));
+    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("1.8.9"), kWaitMs);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.tbf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2000, '\x5a'));
+    file.close();
+    fixture->prompts().fileName = path;
+    fixture->click(QStringLiteral("UpdateFirmwareBtn"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w->activityLog()->text().contains(QString::fromUtf8("Firmware 1.8.9 \u2192 1.9.0")),
+        4 * kWaitMs);
+    QVERIFY(w->isDeviceConnected());
+    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("1.9.0"), kWaitMs);
+    QVERIFY(version->isEnabled());
+    QVERIFY(fixture->find<QLabel>(QStringLiteral("connectionStatus"))
+                ->text()
+                .contains(QLatin1String("firmware 1.9.0")));
+    QVERIFY(
+        w->activityLog()->text().contains(QLatin1String("Firmware upload of new.tbf requested")));
+    QVERIFY(fixture->logged(ActivityLog::Outcome::Failure).isEmpty());
+    QCOMPARE(fixture->prompts().fileDialogs().size(), 1);
+    linkTimings() = saved;
 }
 
 QTEST_MAIN(TestMainWindowFlow)

@@ -94,6 +94,14 @@ void BytePacer::restartBudget()
     m_budgetUsed = 0;
 }
 
+int BytePacer::pendingBytes() const
+{
+    int bytes = 0;
+    for (const Segment& segment : m_queue)
+        bytes += segment.bytes.size();
+    return bytes;
+}
+
 void BytePacer::pump()
 {
     if (m_pumping)

@@ -25,6 +25,7 @@ public:
     void push(const QByteArray& bytes, int pauseBeforeMs = 0);
     void clear();
     bool isIdle() const { return m_queue.isEmpty(); }
+    int pendingBytes() const; // queued, not yet let through
 
 signals:
     void released(const QByteArray& bytes);

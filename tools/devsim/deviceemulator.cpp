@@ -25,6 +25,8 @@ constexpr uint8_t kSleepMode = 1;
 constexpr int kPasswordAttempts = 3;
 constexpr int kSplitPauseMs = 20;
 constexpr int kStalledFrameMs = 500;
+// What a paced device takes in before the rest has to wait in the port (a UART's FIFO).
+constexpr int kInputBuffer = 256;
 constexpr int kMaxGreetings = 10;
 constexpr int16_t kNoSensor = -2000;
 
@@ -205,6 +207,7 @@ public:
     int greetingsSent = 0;
     int expectedFirmwareSize = 0;
     int firmwareResult = 1;
+    QByteArray versionAfterUpload;
     int stallAfter = -1;
     int reportsSent = 0;
     QByteArray lastFirmware;
@@ -231,10 +234,18 @@ DeviceEmulator::Private::Private(DeviceEmulator* owner, uint8_t deviceModel)
     memory.setNumber(SettingId::deviceTypeParam, model);
     registeredState = uint8_t(memory.number(SettingId::connectionState));
 
-    QObject::connect(&pty, &PseudoTerminal::received, q,
-                     [this](const QByteArray& bytes) { inPacer.push(bytes); });
-    QObject::connect(&inPacer, &BytePacer::released, q,
-                     [this](const QByteArray& bytes) { onPacedInput(bytes); });
+    QObject::connect(&pty, &PseudoTerminal::received, q, [this](const QByteArray& bytes) {
+        inPacer.push(bytes);
+        // A paced line takes no more than a small buffer's worth: the rest waits in the port,
+        // where the sender sees it as not yet sent.
+        if (inPacer.pendingBytes() > kInputBuffer)
+            pty.setReadPaused(true);
+    });
+    QObject::connect(&inPacer, &BytePacer::released, q, [this](const QByteArray& bytes) {
+        if (inPacer.pendingBytes() <= kInputBuffer)
+            pty.setReadPaused(false);
+        onPacedInput(bytes);
+    });
     QObject::connect(&outPacer, &BytePacer::released, q,
                      [this](const QByteArray& bytes) { pty.write(bytes); });
     QObject::connect(&outPacer, &BytePacer::drained, q, [this] { firmware.setLineBusy(false); });
@@ -651,6 +662,11 @@ void DeviceEmulator::Private::onFirmwareProgrammed()
     if (reportAllowed())
         sendFirmwareState(size, size, uint8_t(firmwareResult));
     lastFirmware = image;
+    if (firmwareResult == 1 && !versionAfterUpload.isEmpty()) {
+        QByteArray version = versionAfterUpload;
+        version.resize(DeviceMemory::widthOf(SettingId::firmwareVersion));
+        memory.store(SettingId::firmwareVersion, version);
+    }
     leaveBootloader();
     qCDebug(lcDevsim).nospace() << "Bootloader: upload finished with state " << firmwareResult
                                 << ", starting the application";
@@ -1003,10 +1019,16 @@ void DeviceEmulator::setEchoRequests(bool echo)
     d->echoRequests = echo;
 }
 
+void DeviceEmulator::setFirmwareVersionAfterUpload(const QByteArray& version)
+{
+    d->versionAfterUpload = version;
+}
+
 void DeviceEmulator::setPaceBaud(int baud)
 {
     d->inPacer.setBaud(baud);
     d->outPacer.setBaud(baud);
+    d->pty.setReadPausable(baud > 0);
 }
 
 void DeviceEmulator::wrongWidthNextReplies(int count)

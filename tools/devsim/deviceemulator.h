@@ -78,6 +78,8 @@ public:
     void setFirmwareIdleGap(int ms);
     // ...or once this many bytes have arrived (0, the default: size not known in advance).
     void setExpectedFirmwareSize(int bytes);
+    // The firmware version the device reports after an accepted upload (default: unchanged).
+    void setFirmwareVersionAfterUpload(const QByteArray& version);
     bool inBootloader() const;
     // Puts the device in its bootloader now (after start()), as an interrupted upload leaves it:
     // it greets once the port is opened and takes firmware.

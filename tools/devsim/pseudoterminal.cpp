@@ -18,6 +18,7 @@ namespace DevSim {
 
 namespace {
 constexpr int kReadChunk = 4096;
+constexpr size_t kPacedReadChunk = 64;
 // A peer that never reads must not make the emulator grow without bound.
 constexpr int kMaxPending = 1 << 20;
 
@@ -65,6 +66,8 @@ bool PseudoTerminal::open()
     m_slavePath = QString::fromLocal8Bit(name);
 
     m_readNotifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    m_readPaused = false;
+    m_hungUp = false;
     connect(m_readNotifier, &QSocketNotifier::activated, this, &PseudoTerminal::readMaster);
     m_writeNotifier = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
     m_writeNotifier->setEnabled(false);
@@ -148,6 +151,22 @@ void PseudoTerminal::discardUnread()
         ::tcflush(m_slave, TCIFLUSH);
 }
 
+void PseudoTerminal::setReadPausable(bool pausable)
+{
+    m_readPausable = pausable;
+    if (!pausable)
+        setReadPaused(false);
+}
+
+void PseudoTerminal::setReadPaused(bool paused)
+{
+    if (paused == m_readPaused)
+        return;
+    m_readPaused = paused;
+    if (m_readNotifier && !m_hungUp)
+        m_readNotifier->setEnabled(!paused);
+}
+
 void PseudoTerminal::readMaster()
 {
     // Opens are noted before the bytes that follow them, so the listener state is current.
@@ -157,9 +176,17 @@ void PseudoTerminal::readMaster()
     QByteArray bytes;
     char buffer[kReadChunk];
     for (;;) {
-        const ssize_t count = ::read(m_master, buffer, sizeof(buffer));
+        // While paced, a listener may pause reading after any piece: read in small pieces.
+        const size_t wanted = m_readPausable ? kPacedReadChunk : sizeof(buffer);
+        const ssize_t count = ::read(m_master, buffer, wanted);
         if (count > 0) {
             bytes.append(buffer, int(count));
+            if (m_readPausable) {
+                emit received(bytes);
+                bytes.clear();
+                if (m_readPaused || m_master < 0)
+                    return;
+            }
             continue;
         }
         if (count < 0 && errno == EINTR)
@@ -167,6 +194,7 @@ void PseudoTerminal::readMaster()
         if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             // EIO: the slave side has gone; stop listening instead of spinning on it.
             qCWarning(lcDevsim) << "The port reports a hang-up; no longer reading it";
+            m_hungUp = true;
             if (m_readNotifier)
                 m_readNotifier->setEnabled(false);
         }

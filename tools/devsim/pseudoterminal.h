@@ -30,6 +30,10 @@ public:
     void write(const QByteArray& bytes);
     // Drops whatever was written to the master but not yet read on the slave side.
     void discardUnread();
+    // A paced device reads in small pieces and stops reading while its own buffer is full, so
+    // what the configurator writes waits in the port like on a slow serial line.
+    void setReadPausable(bool pausable);
+    void setReadPaused(bool paused);
 
     // False only when the slave is known to be closed by everybody else.
     bool peerOpen();
@@ -53,6 +57,9 @@ private:
     int m_peerOpens = 0;
     QString m_slavePath;
     QByteArray m_pending;
+    bool m_readPausable = false;
+    bool m_readPaused = false;
+    bool m_hungUp = false;
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
     QSocketNotifier* m_peerNotifier = nullptr;

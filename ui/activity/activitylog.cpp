@@ -16,9 +16,16 @@ ActivityLog::ActivityLog(QObject* parent)
 
 void ActivityLog::record(Outcome outcome, const QString& text)
 {
+    const QDateTime time = now();
+    // One failure often reaches the window twice (the firmware window's text and the error box):
+    // the same failure right after itself is not repeated.
+    if (outcome == Outcome::Failure && !lines.isEmpty() &&
+        lines.last().outcome == Outcome::Failure && lines.last().text == text &&
+        lines.last().time.secsTo(time) <= kRepeatWindowSeconds)
+        return;
     if (lines.size() >= kMaxEntries)
         lines.removeFirst();
-    lines.append(Entry{now(), outcome, text});
+    lines.append(Entry{time, outcome, text});
     emit recorded(lines.last());
 }
 

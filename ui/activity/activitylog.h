@@ -30,6 +30,8 @@ public:
 
     // Oldest lines go first once this many are kept; a session never comes near it.
     static constexpr int kMaxEntries = 10000;
+    // A failure with the text of the one just before, within this time, is the same failure.
+    static constexpr int kRepeatWindowSeconds = 2;
 
     explicit ActivityLog(QObject* parent = nullptr);
 
