@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "accessiblenames.h"
 #include "activitylog.h"
 #include "activitylogdock.h"
 #include "appconfig.h"
@@ -132,6 +133,9 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
 
     // 9. wiring
     makeConnections();
+
+    AccessibleNames::linkLabels(this);
+    AccessibleNames::apply(this);
 
     // 10. selector lists, port list and the layout of the selected model
     fillSelectors();
@@ -285,6 +289,18 @@ void MainWindow::makeConnections()
     connect(ui->DeviceModel, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &MainWindow::ChangeDeviceType);
 
+    // A page button checked by the accessibility toggle action is not clicked: both select.
+    const std::pair<QPushButton*, void (MainWindow::*)()> pageButtons[] = {
+        {ui->DeviceInfoBtn, &MainWindow::SetDevinfo},
+        {ui->SettingsButton, &MainWindow::SetSettings},
+        {ui->ModBusSettingsButton, &MainWindow::SetModBus},
+        {ui->OneWireSettingsButton, &MainWindow::SetOneWire},
+        {ui->DeviceButton, &MainWindow::SetDevice}};
+    for (const auto& [button, select] : pageButtons)
+        connect(button, &QPushButton::toggled, this, [this, select = select](bool checked) {
+            if (checked)
+                (this->*select)();
+        });
     connect(ui->DeviceInfoBtn, &QPushButton::clicked, this, &MainWindow::SetDevinfo);
     connect(ui->SettingsButton, &QPushButton::clicked, this, &MainWindow::SetSettings);
     connect(ui->DeviceButton, &QPushButton::clicked, this, &MainWindow::SetDevice);
@@ -530,6 +546,7 @@ void MainWindow::ChangeLanguage(QString lang)
     const QScopedValueRollback<bool> relayout(layoutInProgress, true);
     translation.setRussian(lang.toLower().contains(QLatin1String("russian")));
     ui->retranslateUi(this);
+    AccessibleNames::apply(this);
     ScheduleEditor::translate(transmitScheduleUi, true);
     ScheduleEditor::translate(collectScheduleUi, false);
     ChangeDeviceType();

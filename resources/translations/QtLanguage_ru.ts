@@ -212,22 +212,25 @@
     <message>
         <location line="-100"/>
         <location line="+82"/>
+        <location line="+38"/>
         <source>Function</source>
         <translation>Функция</translation>
     </message>
     <message>
-        <location line="-81"/>
+        <location line="-119"/>
         <location line="+81"/>
+        <location line="+39"/>
         <source>Address</source>
         <translation>Адрес</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-119"/>
+        <location line="+120"/>
         <source>Read count</source>
         <translation>Кол-во</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-119"/>
         <source>Read data</source>
         <translation>Данные</translation>
     </message>
@@ -238,16 +241,18 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+121"/>
         <source>Format</source>
         <translation>Формат</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-120"/>
+        <location line="+121"/>
         <source>Value</source>
         <translation>Значение</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="-52"/>
         <source>Coils status</source>
         <translation>Состояние выходов (coils)</translation>
     </message>
@@ -294,6 +299,21 @@
         <translation>Адрес ModBus:
 0-65535 DEC
 0-0xFFFF HEX</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Address format</source>
+        <translation>Формат адреса</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Request %1</source>
+        <translation>Запрос %1</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>read data byte %1</source>
+        <translation>байт считанных данных %1</translation>
     </message>
     <message>
         <location filename="../../model/modbusformat.cpp" line="+15"/>
@@ -485,6 +505,61 @@ than:</source>
         <location line="+52"/>
         <source>Input %1:</source>
         <translation>Вход %1:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Input %1</source>
+        <translation>Вход %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>input mode</source>
+        <translation>режим входа</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>alarm on (guard mode)</source>
+        <translation>тревога при (режим охраны)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>minimum pulse, ms</source>
+        <translation>минимальный импульс, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>minimum pause, ms</source>
+        <translation>минимальная пауза, мс</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>alarm on more pulses</source>
+        <translation>тревога при большем числе импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>more than, pulse count</source>
+        <translation>более чем, число импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>more than, over a period</source>
+        <translation>более чем, за период</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>alarm on fewer pulses</source>
+        <translation>тревога при меньшем числе импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>less than, pulse count</source>
+        <translation>менее чем, число импульсов</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>less than, over a period</source>
+        <translation>менее чем, за период</translation>
     </message>
 </context>
 <context>
@@ -1155,6 +1230,9 @@ than:</source>
         <location line="+17"/>
         <location line="+93"/>
         <location line="+804"/>
+        <location filename="../../ui/accessiblenames.cpp" line="+48"/>
+        <location line="+1"/>
+        <location line="+1"/>
         <source>Device output</source>
         <translation>Вывод устройства</translation>
     </message>
@@ -1589,7 +1667,7 @@ than:</source>
         <translation>Тип:</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>If attempt is unsuccessful, repeat:</source>
         <translation>При неудачной попытке повторить:</translation>
     </message>
@@ -1602,6 +1680,16 @@ than:</source>
         <location line="+1"/>
         <source>minutes</source>
         <translation>минут</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Repeat attempts</source>
+        <translation>Число повторных попыток</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Repeat period, minutes</source>
+        <translation>Период повтора, минут</translation>
     </message>
     <message>
         <location filename="../../model/settingdisplay.cpp" line="-120"/>
@@ -1641,7 +1729,7 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/mainwindow.cpp" line="+442"/>
+        <location filename="../../ui/mainwindow.cpp" line="+458"/>
         <location line="+6"/>
         <location line="+7"/>
         <location line="+13"/>
@@ -1657,7 +1745,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+98"/>
         <source>Tarn NB-IoT configurator </source>
         <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
@@ -1825,7 +1913,7 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="-23"/>
-        <location filename="../../ui/mainwindow.cpp" line="-355"/>
+        <location filename="../../ui/mainwindow.cpp" line="-356"/>
         <location filename="../../ui/state/commandpanel.cpp" line="+122"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
@@ -2183,6 +2271,66 @@ When checking the checkbox, the communication session will be made within a day 
         <source>The device is not connected. The values below were read at %1.</source>
         <translation>Устройство не подключено. Значения ниже считаны %1.</translation>
     </message>
+    <message>
+        <location filename="../../ui/accessiblenames.cpp" line="-15"/>
+        <source>Show or hide the MQTT password</source>
+        <translation>Показать или скрыть пароль MQTT</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Show or hide the password of the settings server</source>
+        <translation>Показать или скрыть пароль сервера настроек</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show or hide the access password</source>
+        <translation>Показать или скрыть пароль доступа</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Access password</source>
+        <translation>Пароль доступа</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Port of the water meter</source>
+        <translation>Порт счётчика воды</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Insulation threshold A, kOhm</source>
+        <translation>Порог изоляции A, кОм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Insulation threshold B, kOhm</source>
+        <translation>Порог изоляции B, кОм</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Channel timeout, min</source>
+        <translation>Таймаут канала, мин</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wire break alarm, channel A</source>
+        <translation>Тревога обрыва провода, канал A</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wire break alarm, channel B</source>
+        <translation>Тревога обрыва провода, канал B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wet insulation alarm, channel A</source>
+        <translation>Тревога намокания изоляции, канал A</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wet insulation alarm, channel B</source>
+        <translation>Тревога намокания изоляции, канал B</translation>
+    </message>
 </context>
 <context>
     <name>OneWireSensorsDialog</name>
@@ -2271,7 +2419,7 @@ When checking the checkbox, the communication session will be made within a day 
 <context>
     <name>OneWireSettingsTable</name>
     <message>
-        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+83"/>
+        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+84"/>
         <source>Sensor</source>
         <translation>Датчик</translation>
     </message>
@@ -2301,6 +2449,11 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Режим</translation>
     </message>
     <message>
+        <location line="+6"/>
+        <source>Sensor %1</source>
+        <translation>Датчик %1</translation>
+    </message>
+    <message>
         <location filename="../../model/settingchoices.cpp" line="+11"/>
         <source>Threshold off</source>
         <translation>Порог выключен</translation>
@@ -2316,7 +2469,7 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Дифференциальный</translation>
     </message>
     <message>
-        <location filename="../../ui/editors/onewiresettingstable.cpp" line="+2"/>
+        <location filename="../../ui/editors/onewiresettingstable.cpp" line="-3"/>
         <source>Sensor %1:</source>
         <translation>Датчик %1:</translation>
     </message>

@@ -191,6 +191,25 @@ void ExtendedModbusWidget::retranslate()
         poll.count->setToolTip(tr("Number of readable registers"));
         poll.address->setToolTip(tr("ModBus address:\n0-65535 DEC\n0-0xFFFF HEX"));
     }
+    nameCells();
+}
+
+void ExtendedModbusWidget::nameCells()
+{
+    // The cells sit under column headers, not beside labels: their names say row and column.
+    m_addressFormat->setAccessibleName(tr("Address format"));
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const PollRow& poll = m_rows.at(row);
+        const QString prefix = tr("Request %1").arg(row + 1) + QStringLiteral(", ");
+        poll.function->setAccessibleName(prefix + tr("Function"));
+        poll.address->setAccessibleName(prefix + tr("Address"));
+        poll.count->setAccessibleName(prefix + tr("Read count"));
+        for (int field = 0; field < int(poll.bytes.size()); ++field)
+            poll.bytes.at(field)->setAccessibleName(prefix +
+                                                    tr("read data byte %1").arg(field + 1));
+        poll.format->setAccessibleName(prefix + tr("Format"));
+        poll.value->setAccessibleName(prefix + tr("Value"));
+    }
 }
 
 void ExtendedModbusWidget::applyFunctionRange(int row)

@@ -68,6 +68,7 @@ private:
     QLabel* addHeader(const char* text, const char* suffix, int row, int column, int rowSpan,
                       int columnSpan);
     void retranslate();
+    void nameCells();
     // Register numbers of the usual protocol notation mapped to function and address.
     static QString addressTableTip();
     void applyFunctionRange(int row);

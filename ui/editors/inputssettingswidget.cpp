@@ -201,6 +201,21 @@ void InputsSettingsWidget::retranslate()
     for (int input = 0; input < m_rows.size(); ++input) {
         const InputRow& row = m_rows.at(input);
         row.label->setText(tr("Input %1:").arg(input + 1));
+        // The cells sit under column headers: each name says the input and the column.
+        const QString prefix = tr("Input %1").arg(input + 1) + QStringLiteral(", ");
+        const std::pair<QWidget*, const char*> cells[] = {
+            {row.mode, QT_TR_NOOP("input mode")},
+            {row.guardEdge, QT_TR_NOOP("alarm on (guard mode)")},
+            {row.pulse, QT_TR_NOOP("minimum pulse, ms")},
+            {row.pause, QT_TR_NOOP("minimum pause, ms")},
+            {row.moreOn, QT_TR_NOOP("alarm on more pulses")},
+            {row.moreCount, QT_TR_NOOP("more than, pulse count")},
+            {row.morePeriod, QT_TR_NOOP("more than, over a period")},
+            {row.lessOn, QT_TR_NOOP("alarm on fewer pulses")},
+            {row.lessCount, QT_TR_NOOP("less than, pulse count")},
+            {row.lessPeriod, QT_TR_NOOP("less than, over a period")}};
+        for (const auto& [cell, column] : cells)
+            cell->setAccessibleName(prefix + tr(column));
         setCodedItems(row.mode, modes);
         setCodedItems(row.guardEdge, conditions);
         setCodedItems(row.morePeriod, periods);

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSpinBox>
 
 namespace {
 
@@ -87,8 +88,20 @@ void OneWireSettingsTable::retranslate()
     m_diffHeader->setText(tr("Diff") + ",°C");
     m_modeHeader->setText(tr("Mode"));
     for (int sensor = 0; sensor < m_rows.size(); ++sensor) {
-        m_rows.at(sensor).sensorLabel->setText(tr("Sensor %1:").arg(sensor + 1));
-        m_rows.at(sensor).thresholds.applyModeTexts();
+        const OneWireTableRow& row = m_rows.at(sensor);
+        row.sensorLabel->setText(tr("Sensor %1:").arg(sensor + 1));
+        row.thresholds.applyModeTexts();
+        // A cell has no label of its own: its name says the sensor and the column.
+        const QString sensorName = tr("Sensor %1").arg(sensor + 1);
+        const std::pair<QWidget*, QString> cells[] = {
+            {static_cast<QWidget*>(row.thresholds.min), m_minHeader->text()},
+            {static_cast<QWidget*>(row.thresholds.max), m_maxHeader->text()},
+            {static_cast<QWidget*>(row.thresholds.diff), m_diffHeader->text()},
+            {static_cast<QWidget*>(row.thresholds.mode), m_modeHeader->text()}};
+        for (const auto& [cell, column] : cells) {
+            if (cell)
+                cell->setAccessibleName(sensorName + QStringLiteral(", ") + column);
+        }
     }
 }
 

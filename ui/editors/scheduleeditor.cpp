@@ -277,10 +277,14 @@ void ScheduleEditor::compose(ServerScheduleUi& forms, QGroupBox* container, bool
 void ScheduleEditor::translate(ServerScheduleUi& forms, bool transmit)
 {
     forms.labels.type->setText(MainWindowTr::tr("Type:"));
+    forms.labels.type->setBuddy(forms.typeCombo);
     if (forms.labels.repeat) {
         forms.labels.repeat->setText(MainWindowTr::tr("If attempt is unsuccessful, repeat:"));
         forms.labels.times->setText(MainWindowTr::tr("times with period of"));
         forms.labels.minutes->setText(MainWindowTr::tr("minutes"));
+        // The retry row is one sentence around two numbers: each number is named on its own.
+        forms.attemptsSpin->setAccessibleName(MainWindowTr::tr("Repeat attempts"));
+        forms.pauseSpin->setAccessibleName(MainWindowTr::tr("Repeat period, minutes"));
     }
     forms.monthlyRandom->setText(MainWindowTr::tr("Random communication time during the day"));
     forms.weeklyRandom->setText(MainWindowTr::tr("Random communication time during the day"));
