@@ -3,13 +3,21 @@
 #include "deviceexchanger.h"
 #include "linklog.h"
 
-SettingsWriter::SettingsWriter(DeviceExchanger& link, QObject* parent) : QObject(parent), link(link)
+SettingsWriter::SettingsWriter(DeviceExchanger& link, QObject* parent)
+    : QObject(parent), send([&link] { link.SaveSettings(); }),
+      readBack([&link] { link.LoadSettings(); })
 {
     connect(&link, &DeviceExchanger::SettingsBlockAnswered, this, &SettingsWriter::answered);
     connect(&link, &DeviceExchanger::DeviceDisconnected, this, [this] {
         if (isRunning())
             finish(Outcome::LinkLost);
     });
+}
+
+void SettingsWriter::setSteps(std::function<void()> send_, std::function<void()> readBack_)
+{
+    send = std::move(send_);
+    readBack = std::move(readBack_);
 }
 
 void SettingsWriter::start(bool verify_)
@@ -19,7 +27,7 @@ void SettingsWriter::start(bool verify_)
     sentCopy = settingsImage;
     sent = SettingValues::fromImage(sentCopy, currentDeviceType);
     state = State::Writing;
-    link.SaveSettings();
+    send();
 }
 
 void SettingsWriter::answered(quint8 status)
@@ -36,7 +44,7 @@ void SettingsWriter::answered(quint8 status)
         return;
     }
     state = State::ReadingBack;
-    link.LoadSettings();
+    readBack();
 }
 
 void SettingsWriter::settingsRead()

@@ -4,6 +4,7 @@
 #include "settingsimage.h"
 
 #include <QObject>
+#include <functional>
 
 class DeviceExchanger;
 
@@ -28,6 +29,10 @@ public:
     Q_ENUM(Outcome)
 
     explicit SettingsWriter(DeviceExchanger& link, QObject* parent = nullptr);
+
+    // How the block is sent and the settings are read back: the link's SaveSettings and
+    // LoadSettings unless the owner drives them itself (to follow their progress).
+    void setSteps(std::function<void()> send, std::function<void()> readBack);
 
     // Sends the block; with `verify`, the settings are read back once the device applied them.
     void start(bool verify);
@@ -59,7 +64,8 @@ private:
     void answered(quint8 status);
     void finish(Outcome outcome);
 
-    DeviceExchanger& link;
+    std::function<void()> send;
+    std::function<void()> readBack;
     State state = State::Idle;
     bool verify = false;
     SettingsImage sentCopy{};

@@ -10,5 +10,7 @@ inline constexpr char appVersion[] = "1.8.9";
 
 inline constexpr char firmwareDirKey[] = "firmwareDir";
 inline constexpr char settingsDirKey[] = "settingsDir";
+// False: settings are written without the review of what will change (experienced users).
+inline constexpr char reviewBeforeWriteKey[] = "reviewBeforeWrite";
 inline const QStringList directoryKeys = {QLatin1String(firmwareDirKey),
                                           QLatin1String(settingsDirKey)};

@@ -14,6 +14,8 @@ namespace SettingsFile {
 
 namespace {
 
+constexpr char kSuffix[] = ".tlsf";
+
 // The header is three items whose encoding every stream version shares; 17 is what the file
 // has always been written with.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_6;
@@ -265,6 +267,27 @@ QString message(const WriteResult& result, const FilePath& path)
 QString fileDialogFilter()
 {
     return MainWindowTr::tr("Settings file (*.tlsf)");
+}
+
+QString proposedFileName(uint8_t model, const QString& imei, const QDate& date)
+{
+    // The model without blanks or slashes, which a file name cannot hold everywhere.
+    QString name = model == WQ ? QStringLiteral("WQ") : deviceModelPart(model);
+    if (name.isEmpty())
+        name = QString::number(model);
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    QStringList parts{name};
+    if (!imei.trimmed().isEmpty())
+        parts.append(imei.trimmed());
+    parts.append(date.toString(QStringLiteral("yyyy-MM-dd")));
+    return parts.join(QLatin1Char('_')) + QLatin1String(kSuffix);
+}
+
+QString withSuffix(const QString& path)
+{
+    if (path.endsWith(QLatin1String(kSuffix), Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1String(kSuffix);
 }
 
 } // namespace SettingsFile

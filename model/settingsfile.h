@@ -3,6 +3,7 @@
 #include "regularfile.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -111,5 +112,11 @@ QString message(const WriteResult& result, const FilePath& path);
 
 // "Settings file (*.tlsf)", translated, for the file dialogs.
 QString fileDialogFilter();
+
+// The name a save dialog proposes: "<model>_<IMEI>_<YYYY-MM-DD>.tlsf" ("RX-C-r2_861234051234568_
+// 2025-03-02.tlsf"); without an IMEI (no device yet) the part is left out.
+QString proposedFileName(uint8_t model, const QString& imei, const QDate& date);
+// The path with the ".tlsf" suffix, added when the name does not end in it.
+QString withSuffix(const QString& path);
 
 } // namespace SettingsFile

@@ -4,6 +4,7 @@
 #include "activitylog.h"
 #include "activitylogdock.h"
 #include "appconfig.h"
+#include "changesindicator.h"
 #include "commandpanel.h"
 #include "deviceconsoles.h"
 #include "deviceexchanger.h"
@@ -27,6 +28,8 @@
 #include "scheduleeditor.h"
 #include "selectorlists.h"
 #include "sessionactivity.h"
+#include "settingconversions.h"
+#include "settingsapply.h"
 #include "settingsfile.h"
 #include "settingsfileflow.h"
 #include "settingsimage.h"
@@ -39,6 +42,7 @@
 #include "tarnresources.h"
 #include "ui_mainwindow.h"
 #include "uilog.h"
+#include "unappliedchanges.h"
 #include "userprompts.h"
 #include "wheelguard.h"
 #include "windowstatus.h"
@@ -46,6 +50,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +125,7 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     commands = new CommandPanel(this, exchanger, this);
     composeStaleNotices();
     composeStatus();
+    composeChanges();
 
     consoles = std::make_unique<DeviceConsoles>(
         QList<QPlainTextEdit*>{ui->DeviceOutput, ui->DeviceOutput2, ui->DeviceOutput2_2});
@@ -316,12 +322,11 @@ void MainWindow::makeConnections()
     connect(ui->DisconnectFromDeviceBtn, &QPushButton::clicked, this,
             &MainWindow::StopDeviceConnection);
 
-    connect(exchanger, &DeviceExchanger::SettingsLoaded, this, [this] { settingsLoaded = true; });
+    connect(exchanger, &DeviceExchanger::SettingsLoaded, this, &MainWindow::settingsReadFromDevice);
     connect(exchanger, &DeviceExchanger::DeviceConnected, this, &MainWindow::DeviceConnected);
     connect(exchanger, &DeviceExchanger::DeviceDisconnected, this, &MainWindow::DeviceDisconnected);
     connect(exchanger, &DeviceExchanger::PrintfReceived, this, &MainWindow::PrintfReceived);
     connect(exchanger, &DeviceExchanger::StateLoaded, this, &MainWindow::UpdateStateWidgets);
-    connect(exchanger, &DeviceExchanger::SettingsLoaded, this, &MainWindow::ChangeFrontendSettings);
     connect(exchanger, &DeviceExchanger::InfoMessage, this, &MainWindow::InfoMessage);
     connect(exchanger, &DeviceExchanger::ErrorMessage, this, &MainWindow::ErrorMessage);
     connect(exchanger, &DeviceExchanger::ExchangeError, this, &MainWindow::DeviceExchangerError);
@@ -360,6 +365,51 @@ void MainWindow::composeStatus()
     connect(transfer, &SettingsTransfer::finished, this, &MainWindow::transferBusyChanged);
 }
 
+void MainWindow::composeChanges()
+{
+    changes = new UnappliedChanges(this);
+    changesIndicator = new ChangesIndicator;
+    statusBar()->addWidget(changesIndicator);
+    SettingsApply::Window parts;
+    parts.dialogParent = this;
+    parts.transfer = transfer;
+    parts.changes = changes;
+    parts.log = activity;
+    parts.status = status;
+    parts.sendBlock = [this] { emit saveSettings(); };
+    parts.pageOf = [this](uint16_t id) { return pageOf(id); };
+    applyFlow = new SettingsApply(*exchanger, parts, this);
+
+    connect(changes, &UnappliedChanges::countChanged, changesIndicator,
+            &ChangesIndicator::setCount);
+    connect(changes, &UnappliedChanges::deviceSettingsChanged, this,
+            [this] { binding.setDeviceSettings(changes->deviceSettings()); });
+    connect(&binding, &SettingsBinding::edited, changes, &UnappliedChanges::update);
+    connect(changesIndicator, &ChangesIndicator::reviewClicked, applyFlow,
+            &SettingsApply::showChanges);
+    connect(changesIndicator, &ChangesIndicator::revertClicked, this, &MainWindow::revertChanges);
+    connect(applyFlow, &SettingsApply::editorChanged, this, &MainWindow::ChangeFrontendSettings);
+    connect(applyFlow, &SettingsApply::reviewEnabledChanged, this, [this](bool on) {
+        appSettings->setValue(QLatin1String(reviewBeforeWriteKey), on);
+        appSettings->save();
+    });
+}
+
+QString MainWindow::pageOf(uint16_t id) const
+{
+    QPushButton* const buttons[] = {ui->DeviceInfoBtn, ui->SettingsButton, ui->ModBusSettingsButton,
+                                    ui->OneWireSettingsButton, ui->DeviceButton};
+    const QList<QWidget*> controls = binding.controlsOf(id);
+    for (int page = 0; page < ui->tabWidget->count() && !controls.isEmpty(); ++page) {
+        if (ui->tabWidget->widget(page)->isAncestorOf(controls.first())) {
+            // A narrow row shows short texts; the accessible name keeps the whole one.
+            const QString name = buttons[page]->accessibleName();
+            return name.isEmpty() ? buttons[page]->text() : name;
+        }
+    }
+    return QString();
+}
+
 void MainWindow::transferBusyChanged()
 {
     // One transfer at a time; a file loaded into the editor meanwhile would be overwritten.
@@ -375,6 +425,8 @@ void MainWindow::loadDirectories()
     appSettings = new SettingsSaver(configPath, this);
     appSettings->load();
     QVariant value;
+    if (appSettings->getValue(QLatin1String(reviewBeforeWriteKey), value))
+        applyFlow->setReviewEnabled(value.toBool());
     if (appSettings->getValue(QLatin1String(firmwareDirKey), value))
         firmwareDir = value.toString();
     if (appSettings->getValue(QLatin1String(settingsDirKey), value))
@@ -390,7 +442,44 @@ void MainWindow::StartDeviceConnection()
 
 void MainWindow::StopDeviceConnection()
 {
-    exchanger->Disconnect();
+    if (unappliedChangesMayGo(tr("Disconnect anyway? The changes stay in the editor.")))
+        exchanger->Disconnect();
+}
+
+bool MainWindow::unappliedChangesMayGo(const QString& question)
+{
+    if (changes->count() == 0)
+        return true;
+    const int count = changes->count();
+    const QString unapplied =
+        count == 1 ? tr("1 setting changed in the editor has not been written to the device.")
+                   : tr("%n settings changed in the editor have not been written to the device.",
+                        nullptr, count);
+    const QMessageBox::StandardButton answer =
+        userPrompts().ask(this, QMessageBox::Warning, tr("Unapplied changes"),
+                          unapplied + QLatin1Char(' ') + question,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (unappliedChangesMayGo(tr("Close the window anyway?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::revertChanges()
+{
+    const QMessageBox::StandardButton answer = userPrompts().ask(
+        this, QMessageBox::Question, tr("Revert"),
+        changes->count() == 1 ? tr("Discard the change and show the device's value again?")
+                              : tr("Discard %n changes and show the device's values again?",
+                                   nullptr, changes->count()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes && changes->revert())
+        ChangeFrontendSettings();
 }
 
 void MainWindow::DeviceConnected(EDeviceType device)
@@ -474,8 +563,19 @@ bool MainWindow::requireDevice()
 
 void MainWindow::readSettingsFromDevice()
 {
-    if (requireDevice())
+    if (requireDevice() &&
+        unappliedChangesMayGo(tr("Reading the settings replaces them with the device's values. "
+                                 "Read anyway?")))
         transfer->startReading();
+}
+
+void MainWindow::settingsReadFromDevice()
+{
+    settingsLoaded = true;
+    if (applyFlow->takeReadBack())
+        return;
+    changes->deviceRead();
+    ChangeFrontendSettings();
 }
 
 void MainWindow::saveSettingsToDevice()
@@ -486,7 +586,7 @@ void MainWindow::saveSettingsToDevice()
         return;
     }
     if (requireDevice())
-        transfer->startWriting([this] { emit saveSettings(); });
+        applyFlow->apply();
 }
 
 bool MainWindow::checkSettingsReadyToSave()
@@ -551,6 +651,7 @@ void MainWindow::ChangeLanguage(QString lang)
     ScheduleEditor::translate(collectScheduleUi, false);
     ChangeDeviceType();
     session->retranslate();
+    changesIndicator->retranslate();
     statePanel->retranslate();
     // State texts follow at once rather than at the next poll.
     if (connected)
@@ -619,6 +720,7 @@ void MainWindow::ChangeFrontendSettings()
     widgetsReady = false;
     binding.load(currentDeviceType);
     widgetsReady = true;
+    changes->update();
 }
 
 // Each editor stores its own setting when the user changes it; this stores every editor at once,
@@ -706,6 +808,9 @@ void MainWindow::togglePasswordEcho(QLineEdit* edit)
 void MainWindow::UpdateStateWidgets()
 {
     statePanel->UpdateStateWidgets();
+    // Settings read from one device say nothing of another one connected later.
+    changes->deviceIdentified(SettingConversions::fieldToText(
+        reinterpret_cast<const uint8_t*>(settingsImage.imei), sizeof(settingsImage.imei)));
 }
 
 void MainWindow::pinCorrect()
@@ -836,20 +941,35 @@ void MainWindow::on_saveToFileButton_clicked()
 
 void MainWindow::on_loadFromFileButton_clicked()
 {
+    if (!mayLoadAFile())
+        return;
     SettingsFileFlow flow(this);
-    if (const std::optional<SettingsFile::Contents> contents = flow.chooseAndRead(settingsDir)) {
-        loadSettingsToArray(contents->block);
-        flow.reportDropped(*contents);
-    }
+    if (const std::optional<SettingsFile::Contents> contents = flow.chooseAndRead(settingsDir))
+        loadSettingsContents(flow, *contents);
 }
 
 void MainWindow::loadSettingsFile(const QString& path)
 {
+    if (!mayLoadAFile())
+        return;
     SettingsFileFlow flow(this);
-    if (const std::optional<SettingsFile::Contents> contents = flow.read(path)) {
-        loadSettingsToArray(contents->block);
-        flow.reportDropped(*contents);
-    }
+    if (const std::optional<SettingsFile::Contents> contents = flow.read(path))
+        loadSettingsContents(flow, *contents);
+}
+
+bool MainWindow::mayLoadAFile()
+{
+    return unappliedChangesMayGo(tr("A settings file may replace them. Load anyway?"));
+}
+
+void MainWindow::loadSettingsContents(SettingsFileFlow& flow,
+                                      const SettingsFile::Contents& contents)
+{
+    if (applyFlow->isReviewEnabled() &&
+        !flow.review(contents, [this](uint16_t id) { return pageOf(id); }))
+        return;
+    loadSettingsToArray(contents.block);
+    flow.reportDropped(contents);
 }
 
 void MainWindow::loadSettingsToArray(QByteArray settings_file)

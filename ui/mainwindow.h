@@ -4,6 +4,7 @@
 #include "devicetypes.h"
 #include "serverscheduleui.h"
 #include "settingsbinding.h"
+#include "settingsfile.h"
 
 #include <QCheckBox>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class ActivityLog;
+class ChangesIndicator;
 class ActivityLogDock;
 class CommandPanel;
 class DeviceConsoles;
@@ -30,10 +32,13 @@ class QTextCodec;
 class QTimer;
 class RXMModbusDeviceWidget;
 class SessionActivity;
+class SettingsApply;
+class SettingsFileFlow;
 class SettingsSaver;
 class SettingsTransfer;
 class SftpDialog;
 class StatePanel;
+class UnappliedChanges;
 class WindowStatus;
 
 namespace Ui {
@@ -64,6 +69,8 @@ public:
     ActivityLog* activityLog() const { return activity; }
     // The settings read or write under way, if any.
     SettingsTransfer* settingsTransfer() const { return transfer; }
+    // The editor's settings that differ from what the device holds.
+    UnappliedChanges* unappliedChanges() const { return changes; }
 
 signals:
     void saveSettings();
@@ -155,6 +162,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // With unapplied changes in the editor, asks before the window goes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void composePages();
@@ -171,6 +180,17 @@ private:
     bool requireDevice();
     void composeStatus();
     void logFirmwareStart(const QString& path);
+    void composeChanges();
+    // The link read the settings: the device's values now, or the read-back of a write.
+    void settingsReadFromDevice();
+    // True when there is nothing unapplied, or the user agrees to `question` about it.
+    bool unappliedChangesMayGo(const QString& question);
+    void revertChanges();
+    // Where setting `id` is edited: the name of its page.
+    QString pageOf(uint16_t id) const;
+    // After the file was read and its questions answered: the review, then the block.
+    void loadSettingsContents(SettingsFileFlow& flow, const SettingsFile::Contents& contents);
+    bool mayLoadAFile();
     void transferBusyChanged();
     static void togglePasswordEcho(QLineEdit* edit);
 
@@ -213,6 +233,9 @@ private:
     WindowStatus* status = nullptr;
     SettingsTransfer* transfer = nullptr;
     SessionActivity* session = nullptr;
+    UnappliedChanges* changes = nullptr;
+    SettingsApply* applyFlow = nullptr;
+    ChangesIndicator* changesIndicator = nullptr;
     PageButtonRow* pageRow = nullptr;
     bool fittedToScreen = false;
 };

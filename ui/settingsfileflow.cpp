@@ -2,20 +2,36 @@
 
 #include "devicetypes.h"
 #include "mainwindowtr.h"
+#include "settingconversions.h"
+#include "settingsdiff.h"
 #include "settingsfile.h"
 #include "settingsimage.h"
+#include "settingsreview.h"
 #include "uilog.h"
 #include "userprompts.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 SettingsFileFlow::SettingsFileFlow(QWidget* dialogParent) : dialogParent(dialogParent) {}
 
 bool SettingsFileFlow::save(QString& lastPath)
 {
-    const QString path =
-        userPrompts().saveFileName(dialogParent, MainWindowTr::tr("Choose file to save"), lastPath,
+    const QString folder = lastPath.isEmpty() ? QString() : QFileInfo(lastPath).absolutePath();
+    const QString proposed = SettingsFile::proposedFileName(
+        currentDeviceType,
+        SettingConversions::fieldToText(reinterpret_cast<const uint8_t*>(settingsImage.imei),
+                                        sizeof(settingsImage.imei)),
+        QDate::currentDate());
+    const QString chosen =
+        userPrompts().saveFileName(dialogParent, MainWindowTr::tr("Choose file to save"),
+                                   folder.isEmpty() ? proposed : QDir(folder).filePath(proposed),
                                    SettingsFile::fileDialogFilter());
-    if (path.isEmpty())
+    if (chosen.isEmpty())
         return false;
+    // Without the suffix the file would not show in the load dialog's filter.
+    const QString path = SettingsFile::withSuffix(chosen);
     lastPath = path;
     const SettingsFile::WriteResult result = SettingsFile::saveCurrentSettings(path);
     if (result.status != SettingsFile::Status::Ok) {
@@ -50,12 +66,31 @@ std::optional<SettingsFile::Contents> SettingsFileFlow::read(const QString& path
             dialogParent, QMessageBox::Warning, MainWindowTr::tr("Warning"),
             MainWindowTr::tr(
                 "The settings from the file belong to another device, are you sure you want to "
-                "load them?"),
+                "load them?") +
+                QStringLiteral("\n\n") +
+                MainWindowTr::tr("The file holds settings of %1; the editor holds settings of %2.")
+                    .arg(deviceNameOrCode(contents.model), deviceNameOrCode(currentDeviceType)),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer != QMessageBox::Ok)
             return std::nullopt;
     }
     return contents;
+}
+
+bool SettingsFileFlow::review(const SettingsFile::Contents& contents,
+                              const std::function<QString(uint16_t)>& pageOf)
+{
+    const SettingsComparison comparison =
+        compareSettings(SettingValues::fromImage(settingsImage, currentDeviceType),
+                        SettingValues::fromRecords(contents.model, contents.block));
+    SettingsReviewDialog dialog(SettingsReviewDialog::Purpose::Load,
+                                reviewRows(comparison.differences, pageOf), dialogParent);
+    if (contents.model != currentDeviceType)
+        dialog.setNote(
+            MainWindowTr::tr("The file holds settings of %1; the editor holds settings "
+                             "of %2. The settings both have are compared.")
+                .arg(deviceNameOrCode(contents.model), deviceNameOrCode(currentDeviceType)));
+    return userPrompts().execDialog(&dialog) == QDialog::Accepted;
 }
 
 void SettingsFileFlow::reportDropped(const SettingsFile::Contents& contents)

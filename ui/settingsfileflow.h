@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 class QWidget;
@@ -18,8 +20,9 @@ class SettingsFileFlow
 public:
     explicit SettingsFileFlow(QWidget* dialogParent);
 
-    // Save dialog, then the file. `lastPath` is where the dialog starts and becomes the chosen
-    // file's path. Returns true when the file was written.
+    // Save dialog, then the file. The dialog starts in the folder of `lastPath` with a name made
+    // of the model, the IMEI and the date; a name typed without the ".tlsf" suffix gets it.
+    // `lastPath` becomes the file's path. Returns true when the file was written.
     bool save(QString& lastPath);
 
     // Open dialog, then read(). `lastPath` as for save().
@@ -29,6 +32,11 @@ public:
     // this configurator is reported; settings of another model are taken only when the user
     // agrees. Returns the file's contents, whose block is to be applied.
     std::optional<SettingsFile::Contents> read(const QString& path);
+
+    // Before the block is applied: what it changes in the editor, against the editor's values;
+    // true when the user goes on. `pageOf` names the page a setting is edited on.
+    bool review(const SettingsFile::Contents& contents,
+                const std::function<QString(uint16_t)>& pageOf);
 
     // After the block was applied: tells which records of the file were not taken for the
     // current model, if any.

@@ -59,6 +59,39 @@
     </message>
 </context>
 <context>
+    <name>ChangesIndicator</name>
+    <message>
+        <location filename="../../ui/changesindicator.cpp" line="+38"/>
+        <source>1 unapplied change</source>
+        <translation>1 незаписанное изменение</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n unapplied changes</source>
+        <translation><numerusform>%n незаписанное изменение</numerusform><numerusform>%n незаписанных изменения</numerusform><numerusform>%n незаписанных изменений</numerusform></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Review</source>
+        <translation>Просмотреть</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Review the unapplied changes</source>
+        <translation>Просмотреть незаписанные изменения</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Revert</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Revert to the device&apos;s values</source>
+        <translation>Вернуть значения из устройства</translation>
+    </message>
+</context>
+<context>
     <name>DeviceExchanger</name>
     <message>
         <location filename="../../link/firmwareupload.cpp" line="+79"/>
@@ -578,7 +611,7 @@ than:</source>
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../../model/settingsfile.cpp" line="+247"/>
+        <location filename="../../model/settingsfile.cpp" line="+249"/>
         <source>The settings file is cut short.</source>
         <translation>Файл настроек обрывается.</translation>
     </message>
@@ -588,7 +621,7 @@ than:</source>
         <translation>неизвестный код модели «%1»</translation>
     </message>
     <message numerus="yes">
-        <location filename="../../ui/settingsfileflow.cpp" line="+73"/>
+        <location filename="../../ui/settingsfileflow.cpp" line="+108"/>
         <source>and %n more</source>
         <translation>
             <numerusform>и ещё %n</numerusform>
@@ -1729,10 +1762,11 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="+60"/>
         <location line="+9"/>
-        <location filename="../../ui/mainwindow.cpp" line="+458"/>
+        <location filename="../../ui/mainwindow.cpp" line="+547"/>
         <location line="+6"/>
         <location line="+7"/>
-        <location line="+13"/>
+        <location line="+24"/>
+        <location filename="../../ui/settingsapply.cpp" line="+132"/>
         <location filename="../../ui/settingsfileflow.cpp" line="+8"/>
         <location filename="../../ui/state/commandpanel.cpp" line="+107"/>
         <location line="+100"/>
@@ -1740,12 +1774,57 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Ошибка</translation>
     </message>
     <message>
-        <location filename="../../ui/mainwindow.cpp" line="+1"/>
+        <location filename="../../ui/mainwindow.cpp" line="-139"/>
+        <source>Disconnect anyway? The changes stay in the editor.</source>
+        <translation>Всё равно отключиться? Изменения останутся в редакторе.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>1 setting changed in the editor has not been written to the device.</source>
+        <translation>1 настройка, изменённая в редакторе, не записана в устройство.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n settings changed in the editor have not been written to the device.</source>
+        <translation><numerusform>%n настройка, изменённая в редакторе, не записана в устройство.</numerusform><numerusform>%n настройки, изменённые в редакторе, не записаны в устройство.</numerusform><numerusform>%n настроек, изменённых в редакторе, не записаны в устройство.</numerusform></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unapplied changes</source>
+        <translation>Незаписанные изменения</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Close the window anyway?</source>
+        <translation>Всё равно закрыть окно?</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Revert</source>
+        <translation>Отмена изменений</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Discard the change and show the device&apos;s value again?</source>
+        <translation>Отменить изменение и снова показать значение из устройства?</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Discard %n changes and show the device&apos;s values again?</source>
+        <translation><numerusform>Отменить %n изменение и снова показать значения из устройства?</numerusform><numerusform>Отменить %n изменения и снова показать значения из устройства?</numerusform><numerusform>Отменить %n изменений и снова показать значения из устройства?</numerusform></translation>
+    </message>
+    <message>
+        <location line="+89"/>
+        <source>Reading the settings replaces them with the device&apos;s values. Read anyway?</source>
+        <translation>Чтение настроек заменит их значениями из устройства. Всё равно считать?</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>No settings specified. Read the settings before saving!</source>
         <translation>Настройки не заданы. Считайте настройки перед записью!</translation>
     </message>
     <message>
-        <location line="+98"/>
+        <location line="+99"/>
         <source>Tarn NB-IoT configurator </source>
         <translation>Конфигуратор Tarn NB-IoT </translation>
     </message>
@@ -1755,9 +1834,14 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>:/icons/Tarn_logo_ru.png</translation>
     </message>
     <message>
-        <location line="+218"/>
+        <location line="+222"/>
         <source>Firmware upload of %1 requested</source>
         <translation>Запрошена загрузка прошивки %1</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>A settings file may replace them. Load anyway?</source>
+        <translation>Файл настроек может их заменить. Всё равно загрузить?</translation>
     </message>
     <message>
         <location filename="../../model/periodcodes.cpp" line="+21"/>
@@ -1885,26 +1969,36 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>Сбор данных</translation>
     </message>
     <message>
-        <location filename="../../ui/settingsfileflow.cpp" line="-69"/>
+        <location filename="../../ui/settingsfileflow.cpp" line="-91"/>
         <source>Choose file to save</source>
         <translation>Выберите файл для сохранения</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+19"/>
         <source>Choose file to load</source>
         <translation>Выберите файл для загрузки</translation>
     </message>
     <message>
         <location line="+19"/>
-        <location line="+25"/>
+        <location line="+44"/>
         <location filename="../../ui/state/commandpanel.cpp" line="-107"/>
         <source>Warning</source>
         <translation>Внимание</translation>
     </message>
     <message>
-        <location line="-24"/>
+        <location line="-43"/>
         <source>The settings from the file belong to another device, are you sure you want to load them?</source>
         <translation>Настройки в файле относятся к другому устройству. Вы уверены, что хотите их загрузить?</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The file holds settings of %1; the editor holds settings of %2.</source>
+        <translation>В файле настройки устройства %1, в редакторе — устройства %2.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>The file holds settings of %1; the editor holds settings of %2. The settings both have are compared.</source>
+        <translation>В файле настройки устройства %1, в редакторе — устройства %2. Сравниваются настройки, которые есть у обоих.</translation>
     </message>
     <message>
         <location filename="../../ui/state/commandpanel.cpp" line="-114"/>
@@ -1913,7 +2007,7 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
     <message>
         <location filename="../../ui/firmwareuploadflow.cpp" line="-23"/>
-        <location filename="../../ui/mainwindow.cpp" line="-356"/>
+        <location filename="../../ui/mainwindow.cpp" line="-402"/>
         <location filename="../../ui/state/commandpanel.cpp" line="+122"/>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
@@ -2330,6 +2424,46 @@ When checking the checkbox, the communication session will be made within a day 
         <location line="+1"/>
         <source>Wet insulation alarm, channel B</source>
         <translation>Тревога намокания изоляции, канал B</translation>
+    </message>
+    <message>
+        <location filename="../../ui/settingsapply.cpp" line="-88"/>
+        <source>The settings have not been read from this device, so every setting of %1 is written as the editor holds it.</source>
+        <translation>Настройки из этого устройства не считывались, поэтому все настройки %1 будут записаны так, как они заданы в редакторе.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>not read</source>
+        <translation>не считано</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Settings written and verified</source>
+        <translation>Настройки записаны и проверены</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>%1: sent %2, read back %3</source>
+        <translation>%1: отправлено %2, считано %3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The device did not take: %1</source>
+        <translation>Устройство не приняло: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The device applied the settings, but reading them back shows that it did not take one of them:</source>
+        <translation>Устройство применило настройки, но повторное чтение показало, что одну из них оно не приняло:</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>The device applied the settings, but reading them back shows that it did not take %n of them:</source>
+        <translation><numerusform>Устройство применило настройки, но повторное чтение показало, что %n из них оно не приняло:</numerusform><numerusform>Устройство применило настройки, но повторное чтение показало, что %n из них оно не приняло:</numerusform><numerusform>Устройство применило настройки, но повторное чтение показало, что %n из них оно не приняло:</numerusform></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>These values stay in the editor as unapplied changes.</source>
+        <translation>Эти значения остаются в редакторе как незаписанные изменения.</translation>
     </message>
 </context>
 <context>
@@ -3591,6 +3725,114 @@ When checking the checkbox, the communication session will be made within a day 
         <location line="+5"/>
         <source>%1 bytes after the last record</source>
         <translation>байт после последней записи: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsReviewDialog</name>
+    <message>
+        <location filename="../../ui/settingsreview.cpp" line="+54"/>
+        <source>Load settings</source>
+        <translation>Загрузка настроек</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Review the changes</source>
+        <translation>Проверка изменений</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Changed settings</source>
+        <translation>Изменённые настройки</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Page</source>
+        <translation>Страница</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Setting</source>
+        <translation>Настройка</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>In the editor</source>
+        <translation>В редакторе</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>On the device</source>
+        <translation>В устройстве</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From the file</source>
+        <translation>Из файла</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>To write</source>
+        <translation>Будет записано</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Show this review before writing settings</source>
+        <translation>Показывать эту проверку перед записью настроек</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Load</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Write to the device</source>
+        <translation>Записать в устройство</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>No setting differs from what was read from the device. The settings can be written all the same.</source>
+        <translation>Ни одна настройка не отличается от считанной из устройства. Настройки всё равно можно записать.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>1 setting will change on the device:</source>
+        <translation>В устройстве изменится 1 настройка:</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n settings will change on the device:</source>
+        <translation><numerusform>В устройстве изменится %n настройка:</numerusform><numerusform>В устройстве изменятся %n настройки:</numerusform><numerusform>В устройстве изменятся %n настроек:</numerusform></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file holds the settings the editor already has.</source>
+        <translation>В файле те же настройки, что уже есть в редакторе.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Loading the file changes 1 setting in the editor:</source>
+        <translation>Загрузка файла изменит в редакторе 1 настройку:</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Loading the file changes %n settings in the editor:</source>
+        <translation><numerusform>Загрузка файла изменит в редакторе %n настройку:</numerusform><numerusform>Загрузка файла изменит в редакторе %n настройки:</numerusform><numerusform>Загрузка файла изменит в редакторе %n настроек:</numerusform></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No setting differs from what was read from the device.</source>
+        <translation>Ни одна настройка не отличается от считанной из устройства.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>1 setting differs from what was read from the device:</source>
+        <translation>От считанной из устройства отличается 1 настройка:</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n settings differ from what was read from the device:</source>
+        <translation><numerusform>От считанных из устройства отличается %n настройка:</numerusform><numerusform>От считанных из устройства отличаются %n настройки:</numerusform><numerusform>От считанных из устройства отличаются %n настроек:</numerusform></translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #include "windowfixture.h"
 
 #include "deviceexchanger.h"
+#include "settingsreview.h"
+#include "settingssaver.h"
 #include "windowtimings.h"
 
 #include <QAbstractButton>
@@ -10,16 +12,24 @@
 
 namespace {
 
-std::unique_ptr<MainWindow> windowWithShortTimings(const QString& configPath)
+std::unique_ptr<MainWindow> windowWithShortTimings(const QString& configPath,
+                                                   const QHash<QString, QVariant>& configuration)
 {
+    if (!configuration.isEmpty()) {
+        SettingsSaver saver(configPath);
+        for (auto it = configuration.cbegin(); it != configuration.cend(); ++it)
+            saver.setValue(it.key(), it.value());
+        saver.save();
+    }
     windowTimings().firstPageClick = 1;
     return std::make_unique<MainWindow>(new DeviceExchanger, configPath);
 }
 
 } // namespace
 
-WindowFixture::WindowFixture()
-    : mainWindow(windowWithShortTimings(configPath())), windowDriver(mainWindow.get())
+WindowFixture::WindowFixture(const QHash<QString, QVariant>& configuration)
+    : mainWindow(windowWithShortTimings(configPath(), configuration)),
+      windowDriver(mainWindow.get())
 {
     // The start-up click on the System page is animated: let it land before the test acts.
     QTest::qWait(20);
@@ -46,6 +56,21 @@ int WindowFixture::currentPage() const
 uint8_t WindowFixture::selectedModel() const
 {
     return uint8_t(find<QComboBox>(QStringLiteral("DeviceModel"))->currentData().toInt());
+}
+
+void WindowFixture::answerReviews(bool accept)
+{
+    recorded.dialogHandler = [this, accept](QDialog* dialog) {
+        auto* review = qobject_cast<SettingsReviewDialog*>(dialog);
+        if (!review) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: ") +
+                                    dialog->metaObject()->className()),
+                         __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        }
+        reviews.append(review->summaryText());
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
 }
 
 QStringList WindowFixture::logged(ActivityLog::Outcome outcome) const

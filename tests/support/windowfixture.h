@@ -5,9 +5,11 @@
 #include "testprompts.h"
 #include "windowdriver.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +22,8 @@ class QWidget;
 class WindowFixture
 {
 public:
-    WindowFixture();
+    // `configuration` is put into the window's settings.cfg before the window is built.
+    explicit WindowFixture(const QHash<QString, QVariant>& configuration = {});
     ~WindowFixture();
 
     MainWindow* window() const { return mainWindow.get(); }
@@ -40,6 +43,11 @@ public:
     int currentPage() const;
     // Texts of the activity log's lines whose outcome is `outcome`, oldest first.
     QStringList logged(ActivityLog::Outcome outcome) const;
+    // The review shown before settings are written or a settings file is loaded is answered
+    // with its first button (write, load) or, with `accept` false, with Cancel; any other
+    // dialog still fails the test. The summaries of the reviews shown are kept, oldest first.
+    void answerReviews(bool accept = true);
+    QStringList reviewsShown() const { return reviews; }
     uint8_t selectedModel() const;
 
 private:
@@ -47,4 +55,5 @@ private:
     ScopedTestPrompts recorded;
     std::unique_ptr<MainWindow> mainWindow;
     WindowDriver windowDriver;
+    QStringList reviews;
 };

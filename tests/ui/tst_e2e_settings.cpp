@@ -180,6 +180,8 @@ void TestEndToEndSettings::init()
     // Only the plugged device is on the port list.
     setPortLister([this] { return QList<PortCandidate>{devicePort(plugged->slavePath())}; });
     fixture = std::make_unique<WindowFixture>();
+    // Writes and loads go on past the review of what they change.
+    fixture->answerReviews();
     fixture->selectLanguage(QStringLiteral("English"));
 }
 
@@ -201,6 +203,8 @@ void TestEndToEndSettings::connectTo(DeviceEmulator& device)
 
 void TestEndToEndSettings::disconnect()
 {
+    // Changes not written to the device stay in the editor: disconnect all the same.
+    fixture->prompts().answer = QMessageBox::Yes;
     fixture->click(QStringLiteral("DisconnectFromDeviceBtn"));
     QTRY_VERIFY_WITH_TIMEOUT(!window()->isDeviceConnected(), kWaitMs);
 }

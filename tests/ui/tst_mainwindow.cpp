@@ -524,7 +524,9 @@ void TestMainWindow::applyWritesWhenSettingsWereReadForThisModel()
     QVERIFY(!w->isDeviceChanged());
     emit w->deviceExchanger()->SettingsLoaded();
     QVERIFY(w->checkSettingsReadyToSave());
+    fixture->answerReviews();
     fixture->click(QStringLiteral("ApplySettingsBtn"));
+    QCOMPARE(fixture->reviewsShown().size(), 1);
     QCOMPARE(save.count(), 1);
     QVERIFY(!fixture->prompts().hasText(
         QStringLiteral("No settings specified. Read the settings before saving!")));

@@ -78,6 +78,8 @@ void TestMainWindowFlow::init()
     decoy.portName = decoy.systemLocation = QStringLiteral("/dev/null-port");
     setPortLister([port, decoy] { return QList<PortCandidate>{decoy, port}; });
     fixture = std::make_unique<WindowFixture>();
+    // Writes and loads go on past the review of what they change.
+    fixture->answerReviews();
     fixture->selectLanguage(QStringLiteral("English"));
 }
 
@@ -275,12 +277,15 @@ void TestMainWindowFlow::settingsTransferShowsProgressAndRunsOnce()
     fixture->click(QStringLiteral("ApplySettingsBtn"));
     QCOMPARE(transfer->operation(), SettingsTransfer::Operation::Writing);
     QVERIFY(bar->isVisibleTo(w));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 4 * kWaitMs);
+    // The write, then the read-back that verifies it.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 8 * kWaitMs);
+    QVERIFY(fixture->logged(ActivityLog::Outcome::Success)
+                .contains(QStringLiteral("Device settings applied")));
     QTRY_VERIFY_WITH_TIMEOUT(fixture->logged(ActivityLog::Outcome::Success)
-                                 .contains(QStringLiteral("Device settings applied")),
+                                 .contains(QStringLiteral("Settings written and verified")),
                              kWaitMs);
     QCOMPARE(fixture->find<QLabel>(QStringLiteral("statusMessage"))->text(),
-             QStringLiteral("Device settings applied"));
+             QStringLiteral("Settings written and verified"));
 
     const QString log = w->activityLog()->text();
     QVERIFY2(log.contains(QStringLiteral("Connected to Tarn RX-C on ")), qPrintable(log));
@@ -288,6 +293,7 @@ void TestMainWindowFlow::settingsTransferShowsProgressAndRunsOnce()
                              .arg(supportedSettingIds(RXC).size())));
     QVERIFY(log.contains(QStringLiteral("Device settings received")));
     QVERIFY(log.contains(QStringLiteral("Writing the settings to the device")));
+    QVERIFY(log.contains(QStringLiteral("Reading the settings back to verify them")));
     // Secret values never reach the log.
     QVERIFY(!log.contains(QString::fromLatin1(secret)));
 }

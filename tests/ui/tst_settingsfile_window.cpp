@@ -3,6 +3,8 @@
 // file server's settings and firmware files taking the same roads.
 #include "windowfixture.h"
 
+#include "settingsreview.h"
+
 #include "deviceexchanger.h"
 #include "devicetypes.h"
 #include "dialogwithtextedit.h"
@@ -113,6 +115,8 @@ void TestSettingsFileWindow::init()
 {
     fixture = std::make_unique<WindowFixture>();
     fixture->selectLanguage(QStringLiteral("English"));
+    // Every load shows the review of what the file changes; these tests go on past it.
+    fixture->answerReviews();
 }
 
 void TestSettingsFileWindow::cleanup()
@@ -241,7 +245,10 @@ void TestSettingsFileWindow::loadOfAnotherModelAsksFirst()
     const TestPrompts::Prompt question = prompts().messages().first();
     QCOMPARE(question.icon, QMessageBox::Warning);
     QCOMPARE(question.title, QStringLiteral("Warning"));
-    QCOMPARE(question.text, kAnotherDevice);
+    QVERIFY2(question.text.startsWith(kAnotherDevice), qPrintable(question.text));
+    // Both models are named.
+    QVERIFY(question.text.contains(QStringLiteral("WQ-1/WQ-2")));
+    QVERIFY(question.text.contains(QStringLiteral("Tarn RX-A")));
     QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(question.defaultButton, QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
@@ -438,9 +445,16 @@ void TestSettingsFileWindow::fileServerSettingsTakeTheLoadRoad()
         const QString foreign = dir.filePath(QStringLiteral("temp_rxc.tsf"));
         QVERIFY(writeAll(foreign, SettingsFile::encode(RXC, record(74, apnValue("from.server")))));
         recorded.answer = QMessageBox::StandardButton(answer);
+        int reviews = 0;
+        recorded.dialogHandler = [&reviews](QDialog* dialog) {
+            reviews += qobject_cast<SettingsReviewDialog*>(dialog) != nullptr;
+            return int(QDialog::Accepted);
+        };
         emit server->needUploadSettings(foreign);
         QCOMPARE(recorded.messages().size(), 1);
-        QCOMPARE(recorded.messages().first().text, kAnotherDevice);
+        QVERIFY(recorded.messages().first().text.startsWith(kAnotherDevice));
+        // The same review as a local file, after the question.
+        QCOMPARE(reviews, answer == QMessageBox::Ok ? 1 : 0);
         QCOMPARE(QByteArray(settingsImage.apn) == "from.server", answer == QMessageBox::Ok);
         QCOMPARE(window.areSettingsLoaded(), answer == QMessageBox::Ok);
 

@@ -146,6 +146,8 @@ void TestUntouchedSettings::init()
     QVERIFY(device->start());
     setPortLister([this] { return QList<PortCandidate>{devicePort(device->slavePath())}; });
     fixture = std::make_unique<WindowFixture>();
+    // Writes and loads go on past the review of what they change.
+    fixture->answerReviews();
     fixture->selectLanguage(QStringLiteral("English"));
 }
 

@@ -235,8 +235,10 @@ void StatePanel::UpdateStateWidgets()
 {
     qCDebug(lcState) << "Device state received";
 
+    // The information name, not the selector's: "Tarn RX-A v2", "Kelda Tarn WMX".
     if (auto* selector = qobject_cast<QComboBox*>(widgets.value(QLatin1String(kModelSelector))))
-        setText(QLatin1String(kModelLabel), selector->currentText());
+        setText(QLatin1String(kModelLabel),
+                deviceInfoName(uint8_t(selector->currentData().toInt())));
     for (const TextRow& row : kTextRows)
         setText(QLatin1String(row.widget), row.text(settingsImage));
     correctClock();

@@ -1,0 +1,44 @@
+#include "changesindicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+ChangesIndicator::ChangesIndicator(QWidget* parent)
+    : QWidget(parent), text(new QLabel(this)), review(new QPushButton(this)),
+      revert(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("unappliedChanges"));
+    text->setObjectName(QStringLiteral("unappliedChangesText"));
+    review->setObjectName(QStringLiteral("reviewChangesButton"));
+    revert->setObjectName(QStringLiteral("revertChangesButton"));
+    // The same tint as the changed editors, so the count points at them.
+    text->setStyleSheet(QStringLiteral(
+        "QLabel { background-color: rgb(255, 236, 170); padding: 1px 6px; border-radius: 3px; }"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+    layout->addWidget(review);
+    layout->addWidget(revert);
+    connect(review, &QPushButton::clicked, this, &ChangesIndicator::reviewClicked);
+    connect(revert, &QPushButton::clicked, this, &ChangesIndicator::revertClicked);
+    retranslate();
+    hide();
+}
+
+void ChangesIndicator::setCount(int count)
+{
+    shown = count;
+    retranslate();
+    setVisible(count > 0);
+}
+
+void ChangesIndicator::retranslate()
+{
+    text->setText(shown == 1 ? tr("1 unapplied change")
+                             : tr("%n unapplied changes", nullptr, shown));
+    review->setText(tr("Review"));
+    review->setAccessibleName(tr("Review the unapplied changes"));
+    revert->setText(tr("Revert"));
+    revert->setAccessibleName(tr("Revert to the device's values"));
+}
