@@ -4,11 +4,15 @@
 #include "deviceexchanger.h"
 #include "devicetypes.h"
 #include "mainwindow.h"
+#include "userprompts.h"
 #include "windowdriver.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSize>
 #include <QTimer>
@@ -56,6 +60,32 @@ void settle()
     loop.exec();
 }
 
+// Modal dialogs are shown, rendered and closed instead of waiting for a person; questions are
+// answered yes.
+class DialogGrabber : public UserPrompts
+{
+public:
+    explicit DialogGrabber(std::function<void(QDialog*)> grab) : grab(std::move(grab)) {}
+
+    int execDialog(QDialog* dialog) override
+    {
+        dialog->show();
+        settle();
+        grab(dialog);
+        dialog->hide();
+        return QDialog::Rejected;
+    }
+    QMessageBox::StandardButton ask(QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                    QMessageBox::StandardButtons,
+                                    QMessageBox::StandardButton) override
+    {
+        return QMessageBox::Yes;
+    }
+
+private:
+    std::function<void(QDialog*)> grab;
+};
+
 } // namespace
 
 ScreenshotRun::ScreenshotRun(MainWindow* window, DeviceEmulator* emulator, const QString& directory)
@@ -81,8 +111,41 @@ int ScreenshotRun::run()
             for (bool english : {false, true})
                 written += renderPages(model, english, suffix);
         }
+        if (model == RXC)
+            written += renderChanges();
         disconnectDevice();
     }
+    return written;
+}
+
+int ScreenshotRun::renderChanges()
+{
+    WindowDriver driver(window);
+    QString name;
+    int written = 0;
+    DialogGrabber grabber([&](QDialog* dialog) { written += save(dialog->grab(), name); });
+    setUserPrompts(&grabber);
+    if (auto* apn = window->findChild<QLineEdit*>(QStringLiteral("ApnTextBox")))
+        apn->setText(QStringLiteral("m2m.operator"));
+    if (auto* zone = window->findChild<QComboBox*>(QStringLiteral("TimeZoneBox")))
+        zone->setCurrentIndex(zone->findData(-210));
+    driver.click(QStringLiteral("band5CheckBox"));
+    for (const QSize& size : {QSize(1024, 768), QSize(1366, 768)}) {
+        window->resize(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        for (bool english : {false, true}) {
+            driver.selectLanguage(english ? QStringLiteral("English") : QStringLiteral("Russian"));
+            const QString prefix =
+                QStringLiteral("changes-%1%2").arg(QLatin1String(english ? "en" : "ru"), suffix);
+            driver.click(QStringLiteral("SettingsButton"));
+            settle();
+            written += save(window->grab(), prefix + QStringLiteral("-settings"));
+            name = prefix + QStringLiteral("-review");
+            driver.click(QStringLiteral("ApplySettingsBtn"));
+        }
+    }
+    driver.click(QStringLiteral("revertChangesButton"));
+    setUserPrompts(nullptr);
     return written;
 }
 

@@ -8,7 +8,8 @@ class DeviceEmulator;
 class MainWindow;
 
 // Renders every page of the window for every model in both languages into PNG files, with an
-// emulated device of each model connected and its settings read, so the pages show live values.
+// emulated device of each model connected and its settings read, so the pages show live values;
+// then an RX-C's Settings page with edits and the review of them before writing.
 class ScreenshotRun
 {
 public:
@@ -21,6 +22,8 @@ private:
     bool connectModel(uint8_t model);
     void disconnectDevice();
     int renderPages(uint8_t model, bool english, const QString& suffix);
+    // The Settings page with edited editors and the review Apply shows for them.
+    int renderChanges();
     bool save(const QPixmap& pixmap, const QString& name);
 
     MainWindow* window;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 ChangesIndicator::ChangesIndicator(QWidget* parent)
     : QWidget(parent), text(new QLabel(this)), review(new QPushButton(this)),
@@ -14,12 +15,16 @@ ChangesIndicator::ChangesIndicator(QWidget* parent)
     revert->setObjectName(QStringLiteral("revertChangesButton"));
     // The same tint as the changed editors, so the count points at them.
     text->setStyleSheet(QStringLiteral(
-        "QLabel { background-color: rgb(255, 236, 170); padding: 1px 6px; border-radius: 3px; }"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+        "QLabel { background-color: rgb(255, 236, 170); padding: 4px 6px; border-radius: 3px; }"));
+    text->setWordWrap(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(review);
+    buttons->addWidget(revert);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 0);
     layout->addWidget(text);
-    layout->addWidget(review);
-    layout->addWidget(revert);
+    layout->addLayout(buttons);
     connect(review, &QPushButton::clicked, this, &ChangesIndicator::reviewClicked);
     connect(revert, &QPushButton::clicked, this, &ChangesIndicator::revertClicked);
     retranslate();

@@ -5,8 +5,9 @@
 class QLabel;
 class QPushButton;
 
-// "N unapplied changes" with the buttons to look at them and to go back to the device's values;
-// shown only while the editor holds changes the device does not have.
+// "N unapplied changes" with the buttons to look at them and to go back to the device's values,
+// below the settings buttons; shown only while the editor holds changes the device does not
+// have.
 class ChangesIndicator : public QWidget
 {
     Q_OBJECT

@@ -369,7 +369,8 @@ void MainWindow::composeChanges()
 {
     changes = new UnappliedChanges(this);
     changesIndicator = new ChangesIndicator;
-    statusBar()->addWidget(changesIndicator);
+    ui->leftColumnLayout->insertWidget(ui->leftColumnLayout->indexOf(ui->loadFromFileButton) + 1,
+                                       changesIndicator);
     SettingsApply::Window parts;
     parts.dialogParent = this;
     parts.transfer = transfer;

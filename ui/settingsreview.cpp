@@ -92,8 +92,9 @@ SettingsReviewDialog::SettingsReviewDialog(Purpose purpose, const QList<ReviewRo
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("reviewButtons"));
+    // The buttons take the focus first: Enter goes on, and the table shows no focus frame.
     if (purpose == Purpose::Show) {
-        buttons->addButton(QDialogButtonBox::Close);
+        buttons->addButton(QDialogButtonBox::Close)->setFocus();
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
     } else {
         QPushButton* go =
@@ -101,6 +102,7 @@ SettingsReviewDialog::SettingsReviewDialog(Purpose purpose, const QList<ReviewRo
                                QDialogButtonBox::AcceptRole);
         go->setObjectName(QStringLiteral("reviewAccept"));
         go->setDefault(true);
+        go->setFocus();
         buttons->addButton(QDialogButtonBox::Cancel);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

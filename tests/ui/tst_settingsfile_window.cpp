@@ -3,8 +3,6 @@
 // file server's settings and firmware files taking the same roads.
 #include "windowfixture.h"
 
-#include "settingsreview.h"
-
 #include "deviceexchanger.h"
 #include "devicetypes.h"
 #include "dialogwithtextedit.h"
@@ -13,6 +11,7 @@
 #include "settingsfile.h"
 #include "settingsimage.h"
 #include "settingsjson.h"
+#include "settingsreview.h"
 #include "settingssaver.h"
 #include "sftpdialog.h"
 
