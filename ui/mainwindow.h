@@ -71,6 +71,8 @@ public:
     SettingsTransfer* settingsTransfer() const { return transfer; }
     // The editor's settings that differ from what the device holds.
     UnappliedChanges* unappliedChanges() const { return changes; }
+    // Where the window's settings writes go through: SettingsApply::writeFinished ends each one.
+    SettingsApply* settingsApply() const { return applyFlow; }
 
 signals:
     void saveSettings();

@@ -85,6 +85,7 @@ bool SettingsApply::takeReadBack()
 
 void SettingsApply::finished(SettingsWriter::Outcome outcome)
 {
+    emit writeFinished(outcome);
     switch (outcome) {
     case SettingsWriter::Outcome::Verified: {
         window.changes->deviceRead();

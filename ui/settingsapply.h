@@ -46,10 +46,15 @@ public:
     // there.
     void showChanges();
 
+    const SettingsWriter& lastWrite() const { return writer; }
+
     // The link read the settings: true when that was this write's read-back, handled here.
     bool takeReadBack();
 
 signals:
+    // Every write from the window ends here, once, whatever its outcome; lastWrite() holds what
+    // was sent and, when the device did not take everything, what differed on reading back.
+    void writeFinished(SettingsWriter::Outcome outcome);
     void reviewEnabledChanged(bool on);
     // The editor's settings changed under the editors (values the device did not take were put
     // back): they are to be shown again.

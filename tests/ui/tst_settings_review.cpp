@@ -12,6 +12,7 @@
 #include "linktimings.h"
 #include "mainwindow.h"
 #include "portdiscovery.h"
+#include "settingsapply.h"
 #include "settingsfile.h"
 #include "settingsimage.h"
 #include "settingsreview.h"
@@ -233,6 +234,7 @@ void TestSettingsReview::threeEditsAreMarkedReviewedAndVerified()
     auto* function = fixture->find<QComboBox>(QStringLiteral("extModbusFunction2"));
     function->setCurrentIndex(function->findData(3));
     count->setValue(3);
+    QSignalSpy written(window()->settingsApply(), &SettingsApply::writeFinished);
 
     for (QWidget* edited :
          {static_cast<QWidget*>(apn), static_cast<QWidget*>(zone), static_cast<QWidget*>(count)})
@@ -257,6 +259,11 @@ void TestSettingsReview::threeEditsAreMarkedReviewedAndVerified()
     QVERIFY(fixture->logged(ActivityLog::Outcome::Success)
                 .contains(QStringLiteral("Settings written and verified")));
     QCOMPARE(device->value(SettingId::apn), text("m2m.operator", 40));
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(written.first().first().value<SettingsWriter::Outcome>(),
+             SettingsWriter::Outcome::Verified);
+    QCOMPARE(window()->settingsApply()->lastWrite().sentSettings().value(SettingId::apn),
+             text("m2m.operator", 40));
     QCOMPARE(window()->unappliedChanges()->count(), 0);
     QVERIFY(indicator()->isHidden());
     QCOMPARE(EditorMarks::markOf(apn), EditorMarks::Mark::None);
@@ -285,9 +292,14 @@ void TestSettingsReview::settingsTheDeviceDidNotTakeAreListedAndKept()
     fixture->find<QLineEdit>(QStringLiteral("ApnTextBox"))->setText(QStringLiteral("new.apn"));
     fixture->find<QLineEdit>(QStringLiteral("mqttPassword"))->setText(QStringLiteral("s3cret"));
     fixture->prompts().forget();
+    QSignalSpy written(window()->settingsApply(), &SettingsApply::writeFinished);
     apply();
 
     QTRY_VERIFY_WITH_TIMEOUT(!fixture->prompts().messages().isEmpty(), kWaitMs);
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(written.first().first().value<SettingsWriter::Outcome>(),
+             SettingsWriter::Outcome::NotTaken);
+    QCOMPARE(window()->settingsApply()->lastWrite().differences().size(), 2);
     const TestPrompts::Prompt box = fixture->prompts().messages().last();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY2(box.text.contains(QStringLiteral("did not take 2 of them")), qPrintable(box.text));
