@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -22,6 +23,10 @@ void applyAppStyle(QApplication& app)
     app.setPalette(palette);
 
     initTarnResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/app/tarn-configurator-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
     QFile font(QString::fromLatin1(kEmbeddedFontPath));
     if (font.open(QIODevice::ReadOnly)) {
         const int id = QFontDatabase::addApplicationFontFromData(font.readAll());

@@ -5,8 +5,13 @@
 #include "demoports.h"
 #include "deviceemulator.h"
 #include "deviceexchanger.h"
+#include "linklog.h"
+#include "logmasker.h"
+#include "logrouter.h"
 #include "mainwindow.h"
+#include "runlog.h"
 #include "screenshotrun.h"
+#include "secretvalues.h"
 #include "startoptions.h"
 #include "windowdriver.h"
 
@@ -24,6 +29,22 @@ int runConfigurator(QApplication& app)
                      qPrintable(StartOptions::usage()));
         return 2;
     }
+    // Every run keeps its log in the user's state folder; the terminal stays quiet unless asked.
+    RunLog runLog;
+    RunLog::setActive(&runLog);
+    LogMasker masker;
+    masker.setSecretSource(currentSecretValues);
+    LogRouter router(&runLog, &masker, LogRouter::policyFor(options.verbose));
+    router.install();
+    // The link's two texts for standard output are debug lines like the rest.
+    setLinkConsole([](const char* text) { qCDebug(lcLink).noquote() << text; });
+    qCInfo(lcLink).noquote() << StartOptions::versionText().trimmed() << "started, Qt"
+                             << qVersion() << "on" << QApplication::platformName();
+
+    QApplication::setApplicationName(QStringLiteral("tarn-configurator"));
+    QApplication::setApplicationVersion(QLatin1String(appVersion));
+    // Lets the desktop match the window with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarn.configurator"));
     applyAppStyle(app);
 
     // An emulated device lives in this process, on a pseudo-terminal offered as a USB port.

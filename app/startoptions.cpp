@@ -1,5 +1,6 @@
 #include "startoptions.h"
 
+#include "appconfig.h"
 #include "devicetypes.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ StartOptions StartOptions::parse(const QStringList& arguments)
         } else if (arg == QLatin1String("--port") && hasNext) {
             options.port = next;
             ++i;
+        } else if (arg == QLatin1String("--verbose") || arg == QLatin1String("-v")) {
+            options.verbose = true;
         } else if (arg == QLatin1String("--screenshots") && hasNext) {
             options.screenshotDir = next;
             ++i;
@@ -42,10 +45,29 @@ StartOptions StartOptions::parse(const QStringList& arguments)
 QString StartOptions::usage()
 {
     return QStringLiteral(
-        "usage: tarn-configurator [--demo [MODEL] | --port PATH] "
-        "[--screenshots DIR]\n"
-        "  --demo [MODEL]     emulated device of MODEL (29, 32-36, 56, 61-63; "
-        "default 33)\n"
+        "usage: tarn-configurator [--demo [MODEL] | --port PATH] [--screenshots DIR] [--verbose]\n"
+        "  --demo [MODEL]     emulated device of MODEL (29, 32-36, 56, 61-63; default 33)\n"
         "  --port PATH        offer PATH as the device port\n"
-        "  --screenshots DIR  render every page of every model into DIR and quit\n");
+        "  --screenshots DIR  render every page of every model into DIR and quit\n"
+        "  -v, --verbose      print debug lines on the terminal too (they always go to the\n"
+        "                     run log in ~/.local/state/tarn-configurator)\n"
+        "  --version          print the version and quit\n"
+        "  -h, --help         print this text and quit\n");
+}
+
+QString StartOptions::versionText()
+{
+    return QStringLiteral("tarn-configurator %1\n").arg(QLatin1String(appVersion));
+}
+
+std::optional<QString> StartOptions::answerWithoutWindow(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--version")
+            return versionText();
+        if (arg == "--help" || arg == "-h")
+            return usage();
+    }
+    return std::nullopt;
 }

@@ -14,8 +14,8 @@
 #include <QSignalBlocker>
 #include <QTextCodec>
 
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -51,13 +51,6 @@ const MinimumPayload kMinimumPayloads[] = {
     {SettingsBlockReply, 5},
     {PasswordReply, 5},
 };
-
-// The two texts that go to standard output, without a line end.
-void printToStdout(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
 
 bool hasPayloadFor(uint8_t type, const QByteArray& packet, int length)
 {
@@ -193,7 +186,7 @@ void DeviceExchanger::onPortError(QSerialPort::SerialPortError error)
 
 void DeviceExchanger::LoadSettings()
 {
-    printToStdout("LoadSettingsPressed");
+    linkConsoleText("LoadSettingsPressed");
     if (!connected)
         return;
     const QList<uint16_t> ids = supportedSettingIds(currentDeviceType);
@@ -323,8 +316,14 @@ QString DeviceExchanger::openPort()
         qCDebug(lcLink).noquote() << "Port not opened:" << serialPort->errorString();
         if (serialPort->error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
             return tr("No such port: %1").arg(serialPort->portName());
-        if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
-            return tr("No permission to open the port %1").arg(serialPort->portName());
+        // Judged with the effective user and groups, as the open itself was.
+        if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK,
+                        AT_EACCESS) != 0)
+            return tr("Device is found, but this user may not open its port %1.\n"
+                      "Install the tarn-configurator package (its udev rule gives the logged-in "
+                      "user access to the device) and plug the device in again, or add the user "
+                      "to the \"dialout\" group and log in again.")
+                .arg(path);
         return tr("Device is found, but it's busy");
     }
     // Taken on the device itself, so two names of one port (a link, a second node) and root,
@@ -357,7 +356,7 @@ void DeviceExchanger::setParam(int idparam)
 
 void DeviceExchanger::loadImportantSettings()
 {
-    printToStdout("load important settings");
+    linkConsoleText("load important settings");
     if (!connected)
         return;
     if (currentDeviceType == WQ) {

@@ -51,6 +51,13 @@ SettingsSaver::SettingsSaver(const QString& name, QObject* parent) : QObject(par
 {
 }
 
+QStringList SettingsSaver::keys() const
+{
+    QStringList all = values.keys();
+    all.sort();
+    return all;
+}
+
 bool SettingsSaver::getValue(const QString& key, QVariant& value) const
 {
     const auto it = values.constFind(key);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The application configuration: a small key-value table kept between runs in one file (by
@@ -19,6 +20,8 @@ public:
     // False when the key is absent; `value` is then left untouched.
     bool getValue(const QString& key, QVariant& value) const;
     void setValue(const QString& key, const QVariant& value);
+    // Every key of the table, sorted.
+    QStringList keys() const;
 
     // An empty name means the default file. save() replaces the file atomically and returns
     // whether it was written; load() returns true only for a file that was read, checked and

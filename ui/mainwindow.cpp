@@ -16,6 +16,7 @@
 #include "firmwareupdwindow.h"
 #include "firmwareuploadflow.h"
 #include "flowlayout.h"
+#include "helpmenu.h"
 #include "horizontalscrollarea.h"
 #include "inputssettingswidget.h"
 #include "modellayout.h"
@@ -24,8 +25,10 @@
 #include "onewiresettingstable.h"
 #include "pagebuttonrow.h"
 #include "portdiscovery.h"
+#include "runlog.h"
 #include "rxmmodbusdevicewidget.h"
 #include "scheduleeditor.h"
+#include "secretvalues.h"
 #include "selectorlists.h"
 #include "sessionactivity.h"
 #include "settingconversions.h"
@@ -54,9 +57,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -166,6 +171,9 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     // 14. open on the System page
     ui->DeviceInfoBtn->animateClick(windowTimings().firstPageClick);
     on_settingsTopicEnable_stateChanged(0);
+
+    // Password entries stay out of logs and reports, also while their eye button shows them.
+    markSecretInputs(this);
 }
 
 MainWindow::~MainWindow()
@@ -363,6 +371,42 @@ void MainWindow::composeStatus()
         exchanger, [this] { StartDeviceConnection(); }, this);
     connect(transfer, &SettingsTransfer::started, this, &MainWindow::transferBusyChanged);
     connect(transfer, &SettingsTransfer::finished, this, &MainWindow::transferBusyChanged);
+
+    help = new HelpMenu(this, [this] { return diagnosticInputs(); }, this);
+    statusBar()->addPermanentWidget(help->button());
+    connect(help, &HelpMenu::reportSaved, this, [this](const QString& path) {
+        const QString text = tr("Diagnostic report saved to %1").arg(QDir::toNativeSeparators(path));
+        activity->info(text);
+        status->showMessage(text);
+    });
+}
+
+DiagnosticReport::Inputs MainWindow::diagnosticInputs() const
+{
+    DiagnosticReport::Inputs inputs;
+    inputs.programName = QStringLiteral("tarn-configurator");
+    const QScreen* shownOn = screen();
+    inputs.windowFacts
+        << QStringLiteral("Connection: %1").arg(status->connectionText())
+        << QStringLiteral("Model selected: %1 (%2)")
+               .arg(ui->DeviceModel->currentText())
+               .arg(ui->DeviceModel->currentData().toInt())
+        << QStringLiteral("Settings read: %1").arg(settingsLoaded ? "yes" : "no")
+        << QStringLiteral("Language: %1").arg(ui->AppLanguage->currentText())
+        << QStringLiteral("Platform: %1").arg(QGuiApplication::platformName())
+        << QStringLiteral("Screen: %1x%2, scale %3")
+               .arg(shownOn->size().width())
+               .arg(shownOn->size().height())
+               .arg(shownOn->devicePixelRatio())
+        << QStringLiteral("Window: %1x%2").arg(width()).arg(height());
+    inputs.activityLog = activity->text();
+    inputs.configPath = configPath;
+    if (const RunLog* log = RunLog::active()) {
+        inputs.currentLog = log->path();
+        inputs.previousLogs = log->previousRuns().mid(0, 2);
+    }
+    inputs.secrets = currentSecretValues();
+    return inputs;
 }
 
 void MainWindow::composeChanges()

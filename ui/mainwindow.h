@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apptranslation.h"
+#include "diagnosticreport.h"
 #include "devicetypes.h"
 #include "serverscheduleui.h"
 #include "settingsbinding.h"
@@ -23,6 +24,7 @@ class DeviceConsoles;
 class DeviceExchanger;
 class ExtendedModbusWidget;
 class FirmwareUpdWindow;
+class HelpMenu;
 class EditorRules;
 class InputsSettingsWidget;
 class OneWireSettingsTable;
@@ -73,6 +75,8 @@ public:
     UnappliedChanges* unappliedChanges() const { return changes; }
     // Where the window's settings writes go through: SettingsApply::writeFinished ends each one.
     SettingsApply* settingsApply() const { return applyFlow; }
+    // The Help button's menu with the diagnostic report.
+    HelpMenu* helpMenu() const { return help; }
 
 signals:
     void saveSettings();
@@ -194,6 +198,8 @@ private:
     void loadSettingsContents(SettingsFileFlow& flow, const SettingsFile::Contents& contents);
     bool mayLoadAFile();
     void transferBusyChanged();
+    // What the diagnostic report takes from the window.
+    DiagnosticReport::Inputs diagnosticInputs() const;
     static void togglePasswordEcho(QLineEdit* edit);
 
     Ui::MainWindow* ui;
@@ -240,4 +246,5 @@ private:
     ChangesIndicator* changesIndicator = nullptr;
     PageButtonRow* pageRow = nullptr;
     bool fittedToScreen = false;
+    HelpMenu* help = nullptr;
 };

@@ -283,3 +283,70 @@ def logo(tagline, name):
 
 logo('telemetry', 'Tarn_logo_en.png')
 logo('\u0442\u0435\u043b\u0435\u043c\u0435\u0442\u0440\u0438\u044f', 'Tarn_logo_ru.png')
+
+
+# ------------------------------------------------------------------ the program's icon
+# The logo's mast and waves on a rounded tile, for menus, docks and the window. One description
+# in a 64-unit square gives the SVG (installed as the scalable icon) and every PNG size.
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+ICON_WAVE = (72, 160, 240)
+ICON_CENTRE = (32, 31)
+ICON_WAVES = ((9, 1.0), (16, 0.8), (23, 0.6))  # radius, opacity
+ICON_ARC = (215, 325)  # degrees, clockwise from three o'clock, as PIL counts them
+
+
+def icon_arc_ends(r):
+    cx, cy = ICON_CENTRE
+    return [(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a)))
+            for a in ICON_ARC]
+
+
+def icon_wave_colour(opacity):
+    # Blended with the tile once, so the round ends do not darken where they overlap the arc.
+    return tuple(int(w * opacity + n * (1 - opacity)) for w, n in zip(ICON_WAVE, NAVY[:3]))
+
+
+def draw_app_icon(size):
+    k = size / 64
+    w = 4.2
+    c = Canvas(size, size)
+    c.rect(2 * k, 2 * k, 62 * k, 62 * k, fill=NAVY, radius=12 * k)
+    cx, cy = ICON_CENTRE
+    for r, opacity in ICON_WAVES:
+        colour = icon_wave_colour(opacity) + (255,)
+        # PIL draws an arc's width inside its box; the SVG centres the stroke on the radius.
+        outer = r + w / 2
+        c.arc(((cx - outer) * k, (cy - outer) * k, (cx + outer) * k, (cy + outer) * k),
+              ICON_ARC[0], ICON_ARC[1], colour, w * k)
+        for x, y in icon_arc_ends(r):  # round ends, as the SVG draws them
+            c.ellipse((x - w / 2) * k, (y - w / 2) * k, (x + w / 2) * k, (y + w / 2) * k,
+                      fill=colour)
+    c.line([(cx * k, (cy + 5) * k), (cx * k, 53 * k)], WHITE, 5 * k)
+    c.line([(22 * k, 53 * k), (42 * k, 53 * k)], WHITE, 5 * k)
+    c.ellipse((cx - 5.5) * k, (cy - 5.5) * k, (cx + 5.5) * k, (cy + 5.5) * k, fill=ICON_WAVE + (255,))
+    c.save('app/tarn-configurator-%d.png' % size)
+
+
+def app_icon_svg():
+    cx, cy = ICON_CENTRE
+    hexc = lambda rgb: '#%02x%02x%02x' % rgb[:3]
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">',
+             '  <title>Tarn configurator</title>',
+             '  <rect x="2" y="2" width="60" height="60" rx="12" fill="%s"/>' % hexc(NAVY)]
+    for r, opacity in ICON_WAVES:
+        (x0, y0), (x1, y1) = icon_arc_ends(r)
+        parts.append('  <path d="M %.3f %.3f A %d %d 0 0 1 %.3f %.3f" fill="none" stroke="%s" '
+                     'stroke-width="4.2" stroke-linecap="round"/>'
+                     % (x0, y0, r, r, x1, y1, hexc(icon_wave_colour(opacity))))
+    parts.append('  <path d="M %d %d V 53 M 22 53 H 42" fill="none" stroke="#ffffff" '
+                 'stroke-width="5" stroke-linecap="round"/>' % (cx, cy + 5))
+    parts.append('  <circle cx="%d" cy="%d" r="5.5" fill="%s"/>' % (cx, cy, hexc(ICON_WAVE)))
+    parts.append('</svg>')
+    with open(os.path.join(HERE, 'app', 'tarn-configurator.svg'), 'w') as f:
+        f.write('\n'.join(parts) + '\n')
+
+
+os.makedirs(os.path.join(HERE, 'app'), exist_ok=True)
+for icon_size in ICON_SIZES:
+    draw_app_icon(icon_size)
+app_icon_svg()

@@ -125,8 +125,10 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>No permission to open the port %1</source>
-        <translation>Нет прав на открытие порта %1</translation>
+        <source>Device is found, but this user may not open its port %1.
+Install the tarn-configurator package (its udev rule gives the logged-in user access to the device) and plug the device in again, or add the user to the &quot;dialout&quot; group and log in again.</source>
+        <translation>Устройство найдено, но у этого пользователя нет прав на открытие его порта %1.
+Установите пакет tarn-configurator (его правило udev даёт доступ к устройству вошедшему в систему пользователю) и подключите устройство заново или добавьте пользователя в группу «dialout» и войдите в систему снова.</translation>
     </message>
     <message>
         <location line="-139"/>

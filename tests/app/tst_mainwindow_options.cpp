@@ -1,4 +1,5 @@
 // The command-line options of tarn-configurator and the port it offers to port discovery.
+#include "appconfig.h"
 #include "demoports.h"
 #include "startoptions.h"
 
@@ -12,6 +13,8 @@ private slots:
     void parse_data();
     void parse();
     void offeredPortComesLastWithTheDeviceIdentity();
+    void versionAndHelpNeedNoWindow_data();
+    void versionAndHelpNeedNoWindow();
 };
 
 void TestStartOptions::parse_data()
@@ -22,28 +25,33 @@ void TestStartOptions::parse_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("screenshots");
     QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("verbose");
     QTest::newRow("none") << QStringList() << false << 33 << ""
-                          << "" << true;
+                          << "" << true << false;
     QTest::newRow("demo") << QStringList{"--demo"} << true << 33 << ""
-                          << "" << true;
+                          << "" << true << false;
     QTest::newRow("demo model") << QStringList{"--demo", "36"} << true << 36 << ""
-                                << "" << true;
+                                << "" << true << false;
     QTest::newRow("demo unknown model") << QStringList{"--demo", "30"} << true << 33 << ""
-                                        << "" << false;
+                                        << "" << false << false;
     QTest::newRow("demo out of range") << QStringList{"--demo", "289"} << true << 33 << ""
-                                       << "" << false;
+                                       << "" << false << false;
     QTest::newRow("demo then shots")
         << QStringList{"--demo", "--screenshots", "/tmp/s"} << true << 33 << ""
-        << "/tmp/s" << true;
+        << "/tmp/s" << true << false;
     QTest::newRow("port") << QStringList{"--port", "/dev/ttyUSB0"} << false << 33 << "/dev/ttyUSB0"
-                          << "" << true;
+                          << "" << true << false;
     QTest::newRow("port without path") << QStringList{"--port"} << false << 33 << ""
-                                       << "" << false;
+                                       << "" << false << false;
     QTest::newRow("demo and port")
         << QStringList{"--demo", "--port", "/dev/x"} << true << 33 << "/dev/x"
-        << "" << false;
-    QTest::newRow("unknown") << QStringList{"--verbose"} << false << 33 << ""
-                             << "" << false;
+        << "" << false << false;
+    QTest::newRow("verbose") << QStringList{"--verbose"} << false << 33 << ""
+                             << "" << true << true;
+    QTest::newRow("-v with demo") << QStringList{"--demo", "-v"} << true << 33 << ""
+                                  << "" << true << true;
+    QTest::newRow("unknown") << QStringList{"--bogus"} << false << 33 << ""
+                             << "" << false << false;
 }
 
 void TestStartOptions::parse()
@@ -54,6 +62,7 @@ void TestStartOptions::parse()
     QFETCH(QString, port);
     QFETCH(QString, screenshots);
     QFETCH(bool, valid);
+    QFETCH(bool, verbose);
     const StartOptions options =
         StartOptions::parse(QStringList{QStringLiteral("tarn-configurator")} + arguments);
     QCOMPARE(options.error.isEmpty(), valid);
@@ -63,6 +72,7 @@ void TestStartOptions::parse()
     QCOMPARE(int(options.model), model);
     QCOMPARE(options.port, port);
     QCOMPARE(options.screenshotDir, screenshots);
+    QCOMPARE(options.verbose, verbose);
 }
 
 void TestStartOptions::offeredPortComesLastWithTheDeviceIdentity()
@@ -77,6 +87,34 @@ void TestStartOptions::offeredPortComesLastWithTheDeviceIdentity()
     QCOMPARE(offered.vendorId, quint16(0x0483));
     QCOMPARE(offered.productId, quint16(0x5740));
     setPortLister(PortLister());
+}
+
+void TestStartOptions::versionAndHelpNeedNoWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("--version") << QStringList{"--version"}
+                               << QStringLiteral("tarn-configurator %1\n").arg(appVersion);
+    QTest::newRow("--help") << QStringList{"--demo", "--help"} << StartOptions::usage();
+    QTest::newRow("-h") << QStringList{"-h"} << StartOptions::usage();
+    QTest::newRow("a window run") << QStringList{"--demo", "36"} << QString();
+}
+
+void TestStartOptions::versionAndHelpNeedNoWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answer);
+    QList<QByteArray> bytes{"tarn-configurator"};
+    for (const QString& argument : arguments)
+        bytes << argument.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv << argument.data();
+    const std::optional<QString> got = StartOptions::answerWithoutWindow(argv.size(), argv.data());
+    QCOMPARE(got.has_value(), !answer.isEmpty());
+    if (got)
+        QCOMPARE(*got, answer);
+    QVERIFY(StartOptions::usage().contains("--verbose"));
 }
 
 QTEST_GUILESS_MAIN(TestStartOptions)

@@ -1,4 +1,6 @@
 // The device session against a scripted device on a pseudo-terminal, with scaled timers.
+#include "deniedaccess.h"
+#include "linklog.h"
 #include "linktestsupport.h"
 #include "linktimings.h"
 #include "logcapture.h"
@@ -302,6 +304,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recorder->events.contains("StateLoaded"), 3000);
     }
 
+    // A port this user may not open: the error says so and names the remedies, for a port found
+    // by USB identity and for one the user picked.
+    void portWithoutPermissionNamesTheRemedy_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("USB device") << int(RXA);
+        QTest::newRow("WQ") << int(WQ);
+    }
+    void portWithoutPermissionNamesTheRemedy()
+    {
+        QFETCH(int, model);
+        PtyPeer peer;
+        QVERIFY(peer.isOpen());
+        listPortsAsDevices({peer.slavePath()});
+        currentDeviceType = uint8_t(model);
+        bool found = false;
+        {
+            DeniedAccess denied(peer.slavePath());
+            QVERIFY(denied.isActive());
+            found = link->SearchDevice(model == WQ ? peer.slavePath() : QString());
+        }
+        QVERIFY(!found);
+        QVERIFY(!link->isPortOpen());
+        QCOMPARE(recorder->events.size(), 1);
+        const QString error = recorder->events.first();
+        QVERIFY2(error.startsWith("ExchangeError:Device is found, but this user may not open its "
+                                  "port " +
+                                  peer.slavePath() + ".\n"),
+                 qPrintable(error));
+        QVERIFY2(error.contains("udev rule") && error.contains("plug the device in again") &&
+                     error.contains("\"dialout\" group"),
+                 qPrintable(error));
+    }
+
     void waterMeterWithoutPortName()
     {
         connectTo(WQ);
@@ -547,6 +583,23 @@ private slots:
             link->loadImportantSettings();
         });
         QCOMPARE(printed, QByteArray("LoadSettingsPressedload important settings"));
+    }
+
+    // A program may take the two texts elsewhere (the window logs them); nothing then reaches
+    // standard output.
+    void standardOutputTextsRouted()
+    {
+        connectTo(RXA);
+        device->silent = true;
+        QStringList routed;
+        setLinkConsole([&routed](const char* text) { routed << QString::fromLatin1(text); });
+        const QByteArray printed = captureStdout([this] {
+            link->LoadSettings();
+            link->loadImportantSettings();
+        });
+        setLinkConsole(LinkConsole());
+        QVERIFY(printed.isEmpty());
+        QCOMPARE(routed, (QStringList{"LoadSettingsPressed", "load important settings"}));
     }
 
     void setParam()

@@ -1,6 +1,10 @@
 // The window's connection flow against an emulated device on a pseudo-terminal.
 #include "windowfixture.h"
 
+#include "deniedaccess.h"
+#include "helpmenu.h"
+#include "runlog.h"
+
 #include "deviceemulator.h"
 #include "deviceexchanger.h"
 #include "linktimings.h"
@@ -11,7 +15,12 @@
 #include "settingstransfer.h"
 #include "windowtimings.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,6 +64,8 @@ private slots:
     void settingsTransferShowsProgressAndRunsOnce();
     void unpluggedDeviceLeavesGreyedValues();
     void firmwareUpdateReconnectsAndShowsTheNewVersion();
+    void portWithoutPermissionSaysHowToGetAccess();
+    void diagnosticReportFromTheHelpMenu();
 
 private:
     void connectWindow();
@@ -355,6 +366,72 @@ void TestMainWindowFlow::unpluggedDeviceLeavesGreyedValues()
     connectWindow();
     QTRY_VERIFY_WITH_TIMEOUT(imei->isEnabled(), kWaitMs);
     QVERIFY(!notice->isVisibleTo(w));
+
+void TestMainWindowFlow::portWithoutPermissionSaysHowToGetAccess()
+{
+    {
+        DeniedAccess denied(emulator->slavePath());
+        QVERIFY(denied.isActive());
+        fixture->click(QStringLiteral("ConnectToDeviceBtn"));
+    }
+    QVERIFY(!fixture->window()->isDeviceConnected());
+    const QList<TestPrompts::Prompt> boxes = fixture->prompts().messages();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.first().title, QStringLiteral("Error"));
+    QVERIFY2(boxes.first().text.startsWith(
+                 "Device is found, but this user may not open its port " + emulator->slavePath() + ".\n"),
+             qPrintable(boxes.first().text));
+    QVERIFY(boxes.first().text.contains("udev rule"));
+    QVERIFY(boxes.first().text.contains("\"dialout\" group"));
+    QCOMPARE(fixture->logged(ActivityLog::Outcome::Failure), QStringList{boxes.first().text});
+
+    // Once the port is open to the user, the same button connects.
+    connectWindow();
+}
+
+void TestMainWindowFlow::diagnosticReportFromTheHelpMenu()
+{
+    QTemporaryDir dir;
+    RunLog runLog(dir.filePath("state"));
+    RunLog::setActive(&runLog);
+    runLog.write(QStringLiteral("2026-12-13 10:00:00.000 D tarn.link: a line of this run"));
+    // A password typed into the editor, and shown by its eye button.
+    auto* password = fixture->find<QLineEdit>(QStringLiteral("mqttPassword"));
+    password->setText(QStringLiteral("Mqtt-Pa55"));
+    fixture->click(QStringLiteral("passVision"));
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    connectWindow();
+
+    auto* help = fixture->find<QToolButton>(QStringLiteral("helpButton"));
+    QVERIFY(help);
+    QVERIFY(help->isVisibleTo(fixture->window()));
+    QCOMPARE(help->accessibleName(), QStringLiteral("Help"));
+    QCOMPARE(help->menu()->actions().size(), 2);
+
+    const QString path = dir.filePath("report.txt");
+    fixture->prompts().fileName = path;
+    fixture->find<QAction>(QStringLiteral("saveDiagnosticReportAction"))->trigger();
+    const QList<TestPrompts::Prompt> dialogs = fixture->prompts().fileDialogs();
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.first().title, QStringLiteral("Save diagnostic report"));
+    QVERIFY(dialogs.first().dir.endsWith(".txt"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(file.readAll());
+    RunLog::setActive(nullptr);
+    for (const QString& expected :
+         {QStringLiteral("tarn-configurator 1.8.9"), QStringLiteral("Qt "),
+          QStringLiteral("Connection: "), QStringLiteral("Language: English"),
+          QStringLiteral("Platform: offscreen"), QStringLiteral("== Activity log =="),
+          fixture->logged(ActivityLog::Outcome::Info).value(0),
+          QStringLiteral("== Application configuration =="),
+          QStringLiteral("D tarn.link: a line of this run"), emulator->slavePath()})
+        QVERIFY2(report.contains(expected), qPrintable(expected));
+    QVERIFY(!report.contains("Mqtt-Pa55"));
+    QVERIFY(fixture->logged(ActivityLog::Outcome::Info)
+                .contains("Diagnostic report saved to " + QDir::toNativeSeparators(path)));
 }
 
 // After an update the device restarts with its new firmware: the window finds it again and shows

@@ -1,6 +1,7 @@
 // tarn-devsim: an emulated device on a pseudo-terminal, for working with the configurator
 // without hardware.
 
+#include "appconfig.h"
 #include "deviceemulator.h"
 #include "devicetypes.h"
 
@@ -64,12 +65,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarn-devsim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(appVersion));
     if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{message}"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Emulated Tarn device on a pseudo-terminal."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption modelOption(
         QStringLiteral("model"), QStringLiteral("Device model code (%1).").arg(knownModels()),
         QStringLiteral("CODE"));

@@ -1,3 +1,4 @@
+#include "appconfig.h"
 #include "commandnames.h"
 #include "ctlcommands.h"
 #include "devicetypes.h"
@@ -25,6 +26,7 @@ Options:
                   of its reports (default 15000 for the greeting, 5000 between reports)
   -v, --verbose   print the link's debug lines on standard error
   -h, --help      show this text
+  --version       show the program's version
 
 Commands:
   ports                  list serial ports with USB vendor:product, marking device matches
@@ -124,6 +126,10 @@ int main(int argc, char* argv[])
         const QString option = text(args.takeFirst());
         if (option == "-h" || option == "--help") {
             printUsage(out);
+            return 0;
+        }
+        if (option == "--version") {
+            out << "tarnctl " << appVersion << Qt::endl;
             return 0;
         }
         if (option == "-v" || option == "--verbose") {
