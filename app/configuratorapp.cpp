@@ -16,10 +16,15 @@
 #include "windowdriver.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <cstdio>
 #include <memory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcApp, "tarn.app")
+} // namespace
 
 int runConfigurator(QApplication& app)
 {
@@ -38,8 +43,8 @@ int runConfigurator(QApplication& app)
     router.install();
     // The link's two texts for standard output are debug lines like the rest.
     setLinkConsole([](const char* text) { qCDebug(lcLink).noquote() << text; });
-    qCInfo(lcLink).noquote() << StartOptions::versionText().trimmed() << "started, Qt"
-                             << qVersion() << "on" << QApplication::platformName();
+    qCInfo(lcApp).noquote() << StartOptions::versionText().trimmed() << "started, Qt" << qVersion()
+                            << "on" << QApplication::platformName();
 
     QApplication::setApplicationName(QStringLiteral("tarn-configurator"));
     QApplication::setApplicationVersion(QLatin1String(appVersion));

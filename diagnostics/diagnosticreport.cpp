@@ -84,8 +84,8 @@ QString DiagnosticReport::programSection(const QString& programName)
     lines << QStringLiteral("%1 %2").arg(programName, QLatin1String(appVersion));
     lines << QStringLiteral("Qt %1 (built with %2)")
                  .arg(QLatin1String(qVersion()), QLatin1String(QT_VERSION_STR));
-    lines << QStringLiteral("Report made %1")
-                 .arg(QDateTime::currentDateTime().toString(Qt::ISODate));
+    lines
+        << QStringLiteral("Report made %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate));
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -112,11 +112,11 @@ QString DiagnosticReport::portsSection()
 {
     QStringList lines;
     for (const PortCandidate& port : listSerialPorts()) {
-        const QString identity =
-            port.hasUsbIdentity ? QStringLiteral("%1:%2")
-                                      .arg(port.vendorId, 4, 16, QLatin1Char('0'))
-                                      .arg(port.productId, 4, 16, QLatin1Char('0'))
-                                : QStringLiteral("no USB identity");
+        const QString identity = port.hasUsbIdentity
+                                     ? QStringLiteral("%1:%2")
+                                           .arg(port.vendorId, 4, 16, QLatin1Char('0'))
+                                           .arg(port.productId, 4, 16, QLatin1Char('0'))
+                                     : QStringLiteral("no USB identity");
         lines << QStringLiteral("%1  %2%3  access %4 (%5)")
                      .arg(port.systemLocation, identity,
                           isDevicePort(port) ? QStringLiteral(" [device]") : QString(),
@@ -174,8 +174,8 @@ QString DiagnosticReport::build(const Inputs& inputs)
     for (const QString& fact : inputs.windowFacts)
         report += fact + QLatin1Char('\n');
     report += heading(QStringLiteral("Activity log")) + inputs.activityLog;
-    report += heading(QStringLiteral("Application configuration")) +
-              configSection(inputs.configPath);
+    report +=
+        heading(QStringLiteral("Application configuration")) + configSection(inputs.configPath);
     if (!inputs.currentLog.isEmpty()) {
         report += heading(QStringLiteral("Log of this run: %1").arg(inputs.currentLog)) +
                   fileTail(inputs.currentLog, RunLog::kMaxBytes);

@@ -15,11 +15,11 @@ public:
 
     struct Inputs
     {
-        QString programName;    // "tarn-configurator"
-        QStringList windowFacts; // "Connection: ...", "Language: ...", one line each
-        QString activityLog;     // the activity log's text
-        QString configPath;      // settings.cfg as the window uses it
-        QString currentLog;      // this run's log file
+        QString programName;      // "tarn-configurator"
+        QStringList windowFacts;  // "Connection: ...", "Language: ...", one line each
+        QString activityLog;      // the activity log's text
+        QString configPath;       // settings.cfg as the window uses it
+        QString currentLog;       // this run's log file
         QStringList previousLogs; // earlier runs, newest first
         QStringList secrets;      // values that must not appear anywhere in the report
     };

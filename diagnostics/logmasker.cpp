@@ -23,8 +23,8 @@ void LogMasker::addSecret(const QString& value)
     secrets.insert(value);
     // The clear text, and the bytes as packet dumps print them.
     const QByteArray bytes = value.toUtf8();
-    for (const QString& form : {value, QString::fromLatin1(bytes.toHex(' ')),
-                                QString::fromLatin1(bytes.toHex())}) {
+    for (const QString& form :
+         {value, QString::fromLatin1(bytes.toHex(' ')), QString::fromLatin1(bytes.toHex())}) {
         if (!ordered.contains(form))
             ordered.append(form);
     }

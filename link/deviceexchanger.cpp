@@ -317,8 +317,8 @@ QString DeviceExchanger::openPort()
         if (serialPort->error() == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(path))
             return tr("No such port: %1").arg(serialPort->portName());
         // Judged with the effective user and groups, as the open itself was.
-        if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK,
-                        AT_EACCESS) != 0)
+        const QByteArray file = QFile::encodeName(path);
+        if (::faccessat(AT_FDCWD, file.constData(), R_OK | W_OK, AT_EACCESS) != 0)
             return tr("Device is found, but this user may not open its port %1.\n"
                       "Install the tarn-configurator package (its udev rule gives the logged-in "
                       "user access to the device) and plug the device in again, or add the user "

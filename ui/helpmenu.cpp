@@ -62,11 +62,13 @@ void HelpMenu::retranslate()
 
 void HelpMenu::saveReportAs()
 {
-    const QString suggested = QDir(lastFolder).filePath(
-        QStringLiteral("tarn-diagnostic-report-%1.txt")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
-    const QString path = userPrompts().saveFileName(window, tr("Save diagnostic report"),
-                                                    suggested, tr("Text files (*.txt)"));
+    const QString suggested =
+        QDir(lastFolder)
+            .filePath(
+                QStringLiteral("tarn-diagnostic-report-%1.txt")
+                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
+    const QString path = userPrompts().saveFileName(window, tr("Save diagnostic report"), suggested,
+                                                    tr("Text files (*.txt)"));
     if (path.isEmpty())
         return;
     lastFolder = QFileInfo(path).absolutePath();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "apptranslation.h"
-#include "diagnosticreport.h"
 #include "devicetypes.h"
+#include "diagnosticreport.h"
 #include "serverscheduleui.h"
 #include "settingsbinding.h"
 #include "settingsfile.h"

@@ -23,8 +23,8 @@ QStringList currentSecretValues()
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         for (QWidget* widget : QApplication::allWidgets()) {
             const auto* edit = qobject_cast<QLineEdit*>(widget);
-            if (edit && (edit->echoMode() != QLineEdit::Normal ||
-                         edit->property(kSecretProperty).toBool()))
+            if (edit &&
+                (edit->echoMode() != QLineEdit::Normal || edit->property(kSecretProperty).toBool()))
                 values << edit->text();
         }
     }

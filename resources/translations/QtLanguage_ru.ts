@@ -450,6 +450,55 @@ Install the tarn-configurator package (its udev rule gives the logged-in user ac
     </message>
 </context>
 <context>
+    <name>HelpMenu</name>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Diagnostic report and program version (F1)</source>
+        <translation>Диагностический отчёт и версия программы (F1)</translation>
+    </message>
+    <message>
+        <source>Save diagnostic report...</source>
+        <translation>Сохранить диагностический отчёт...</translation>
+    </message>
+    <message>
+        <source>Save versions, logs and the configuration (without passwords) for a support request</source>
+        <translation>Сохранить версии, журналы и конфигурацию (без паролей) для обращения в поддержку</translation>
+    </message>
+    <message>
+        <source>About Tarn configurator</source>
+        <translation>О конфигураторе Tarn</translation>
+    </message>
+    <message>
+        <source>Save diagnostic report</source>
+        <translation>Сохранение диагностического отчёта</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Текстовые файлы (*.txt)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>The diagnostic report cannot be saved to %1: %2</source>
+        <translation>Не удалось сохранить диагностический отчёт в %1: %2</translation>
+    </message>
+    <message>
+        <source>Tarn configurator %1
+Qt %2
+
+Sets up Tarn telemetry devices over their USB or serial link.</source>
+        <translation>Конфигуратор Tarn %1
+Qt %2
+
+Настройка телеметрических устройств Tarn через USB или последовательный порт.</translation>
+    </message>
+</context>
+<context>
     <name>InputsSettingsWidget</name>
     <message>
         <location filename="../../model/settingchoices.cpp" line="+43"/>
@@ -612,6 +661,10 @@ than:</source>
 </context>
 <context>
     <name>MainWindow</name>
+    <message>
+        <source>Diagnostic report saved to %1</source>
+        <translation>Диагностический отчёт сохранён в %1</translation>
+    </message>
     <message>
         <location filename="../../model/settingsfile.cpp" line="+249"/>
         <source>The settings file is cut short.</source>

@@ -163,16 +163,22 @@ void TestDiagnostics::masksSecrets_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("value in clear")
-        << "login tarn@host:22 with s3cret-pw" << "login tarn@host:22 with ********";
-    QTest::newRow("value as packet bytes")
-        << "Sent: 5a 01 73 33 63 72 65 74 2d 70 77 00" << "Sent: 5a 01 ******** 00";
-    QTest::newRow("value as hex") << "value 7333637265742d7077" << "value ********";
-    QTest::newRow("named password") << "mqttPassword = hunter" << "mqttPassword = ********";
-    QTest::newRow("named pwd") << "pwd:ab" << "pwd:********";
-    QTest::newRow("quoted") << "Password: \"a b\" sent" << "Password: ******** sent";
-    QTest::newRow("no secret") << "Device connected" << "Device connected";
-    QTest::newRow("short value left") << "id 12 ok" << "id 12 ok";
+    QTest::newRow("value in clear") << "login tarn@host:22 with s3cret-pw"
+                                    << "login tarn@host:22 with ********";
+    QTest::newRow("value as packet bytes") << "Sent: 5a 01 73 33 63 72 65 74 2d 70 77 00"
+                                           << "Sent: 5a 01 ******** 00";
+    QTest::newRow("value as hex") << "value 7333637265742d7077"
+                                  << "value ********";
+    QTest::newRow("named password") << "mqttPassword = hunter"
+                                    << "mqttPassword = ********";
+    QTest::newRow("named pwd") << "pwd:ab"
+                               << "pwd:********";
+    QTest::newRow("quoted") << "Password: \"a b\" sent"
+                            << "Password: ******** sent";
+    QTest::newRow("no secret") << "Device connected"
+                               << "Device connected";
+    QTest::newRow("short value left") << "id 12 ok"
+                                      << "id 12 ok";
 }
 
 void TestDiagnostics::masksSecrets()
