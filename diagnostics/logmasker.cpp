@@ -39,6 +39,9 @@ void LogMasker::refresh()
         QMutexLocker lock(&mutex);
         if (!source || sourceThread != QThread::currentThread())
             return;
+        if (sinceRefresh.isValid() && sinceRefresh.elapsed() < refreshMs)
+            return;
+        sinceRefresh.start();
         current = source;
     }
     for (const QString& value : current())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -22,6 +23,9 @@ public:
 
     using SecretSource = std::function<QStringList()>;
 
+    // The source is asked at most once in `refreshMs`: a chatty device logs many lines a second.
+    explicit LogMasker(int refreshMs = 250) : refreshMs(refreshMs) {}
+
     // `source` is called on the thread that sets it, before masking a line logged on that thread.
     void setSecretSource(SecretSource source);
     void addSecret(const QString& value);
@@ -39,4 +43,6 @@ private:
     QStringList ordered; // longest first, so a secret inside a longer one does not leave a part
     SecretSource source;
     const void* sourceThread = nullptr;
+    const int refreshMs;
+    QElapsedTimer sinceRefresh;
 };

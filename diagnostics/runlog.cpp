@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QStandardPaths>
 #include <QtGlobal>
 
 namespace {

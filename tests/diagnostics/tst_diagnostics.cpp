@@ -90,6 +90,7 @@ private slots:
     void masksSecrets_data();
     void masksSecrets();
     void secretsOnceKnownStayMasked();
+    void secretSourceAskedAtMostOnceInAWhile();
     void secretSourceAskedOnItsOwnThreadOnly();
     void terminalGetsDebugLinesOnlyWhenAsked_data();
     void terminalGetsDebugLinesOnlyWhenAsked();
@@ -193,7 +194,7 @@ void TestDiagnostics::masksSecrets()
 
 void TestDiagnostics::secretsOnceKnownStayMasked()
 {
-    LogMasker masker;
+    LogMasker masker(0);
     QStringList current{QStringLiteral("first-pass")};
     masker.setSecretSource([&current] { return current; });
     QCOMPARE(masker.mask("a first-pass"), QStringLiteral("a ********"));
@@ -201,9 +202,22 @@ void TestDiagnostics::secretsOnceKnownStayMasked()
     QCOMPARE(masker.mask("first-pass then second-pass"), QStringLiteral("******** then ********"));
 }
 
+void TestDiagnostics::secretSourceAskedAtMostOnceInAWhile()
+{
+    LogMasker masker(60000);
+    int calls = 0;
+    masker.setSecretSource([&calls] {
+        ++calls;
+        return QStringList{QStringLiteral("once-known")};
+    });
+    for (int i = 0; i < 100; ++i)
+        QCOMPARE(masker.mask("once-known"), QStringLiteral("********"));
+    QCOMPARE(calls, 1);
+}
+
 void TestDiagnostics::secretSourceAskedOnItsOwnThreadOnly()
 {
-    LogMasker masker;
+    LogMasker masker(0);
     QAtomicInt calls = 0;
     masker.setSecretSource([&calls] {
         calls.fetchAndAddOrdered(1);

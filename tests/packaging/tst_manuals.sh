@@ -33,8 +33,7 @@ for program in "$@"; do
             checks=$((checks + 1))
             grep -qE "^\.(B|BR|BI) \"?$command( |\"|$)" <<<"$text" ||
                 fail "tarnctl.1 does not describe the command $command"
-        done < <(awk '$0 == "Commands:" { on = 1; next } /^[A-Z][A-Za-z ]*:$/ { on = 0 }
-                      on && /^  [a-z]/ { print $1 }' <<<"$help")
+        done < <(sed -n 's/^  \([a-z][a-z-]*\).*/\1/p' <<<"$help" | sort -u)
     fi
     if command -v groff >/dev/null; then
         checks=$((checks + 1))

@@ -46,7 +46,8 @@ section() { # the lines of one section of the help
 }
 
 # Read here independently of the completion's own reading of the help.
-mapfile -t commands < <(section Commands | sed -n 's/^  \([a-z][a-z-]*\).*/\1/p')
+# A command is a line "  name ..." in whatever section.
+mapfile -t commands < <(sed -n 's/^  \([a-z][a-z-]*\).*/\1/p' <<<"$help" | sort -u)
 mapfile -t options < <(section Options | grep -o -- '^  -[^ ]*\(, --[^ ]*\)\?' | tr -d ' ,' |
     sed 's/--/\n--/g; s/^-\([a-z]\)\(--\)/-\1\n\2/' | grep .)
 mapfile -t names < <(section 'Command names' | awk '$1 ~ /^[0-9]+$/ { print $2 }')

@@ -2,6 +2,7 @@
 #include "commandnames.h"
 #include "ctlcommands.h"
 #include "devicetypes.h"
+#include "linklog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -170,6 +171,8 @@ int main(int argc, char* argv[])
     }
     if (!verbose)
         QLoggingCategory::setFilterRules(QStringLiteral("tarn.*.debug=false"));
+    // The link's two progress texts are debug lines here too: shown with --verbose only.
+    setLinkConsole([](const char* text) { qCDebug(lcLink).noquote() << text; });
     if (args.isEmpty()) {
         printUsage(err);
         return 1;

@@ -1,3 +1,4 @@
+#include "appconfig.h"
 #include "deviceemulator.h"
 #include "settingregistry.h"
 #include "settingsfile.h"
@@ -117,6 +118,37 @@ private slots:
                                  "diff", "--verify", "--show-secrets", "FILE_B", "5  diff"})
             QVERIFY2(run.out.contains(QLatin1String(word)), word);
         QCOMPARE(tarnctl({"bogus"}).status, 1);
+    }
+
+    void version()
+    {
+        const Run run = tarnctl({"--version"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("tarnctl %1\n").arg(appVersion));
+    }
+
+    // The link's progress texts are debug lines: on standard error with --verbose only.
+    void quietUnlessVerbose_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("quiet") << false;
+        QTest::newRow("--verbose") << true;
+    }
+    void quietUnlessVerbose()
+    {
+        QFETCH(bool, verbose);
+        DeviceEmulator device(33);
+        QVERIFY(device.start());
+        const QStringList read{"read", "-o", dir.filePath("quiet.tlsf")};
+        // As a user runs it: without the test runner's rules that turn debug lines off.
+        const QByteArray rules = qgetenv("QT_LOGGING_RULES");
+        qunsetenv("QT_LOGGING_RULES");
+        const Run run = tarnctl(withDevice(device, verbose ? QStringList{"-v"} + read : read));
+        qputenv("QT_LOGGING_RULES", rules);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err.contains("LoadSettingsPressed"), verbose);
+        QCOMPARE(run.err.contains("Try to found device"), verbose);
+        QVERIFY(!run.out.contains("LoadSettingsPressed"));
     }
 
     void identify()
