@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,19 +34,28 @@ QString heading(const QString& title)
     return QStringLiteral("\n== %1 ==\n").arg(title);
 }
 
-QString userGroups()
+QString groupName(gid_t gid)
 {
-    QStringList names;
+    const group* entry = ::getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
+}
+
+// "eng (uid 1000), groups eng dialout plugdev": who opens the ports.
+QString userAndGroups()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    QStringList groups{groupName(::getegid())};
     const int count = ::getgroups(0, nullptr);
-    QVector<gid_t> groups(qMax(count, 0));
-    if (count > 0 && ::getgroups(count, groups.data()) == count) {
-        for (gid_t gid : groups) {
-            const group* entry = ::getgrgid(gid);
-            names << (entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid));
-        }
+    QVector<gid_t> ids(qMax(count, 0));
+    if (count > 0 && ::getgroups(count, ids.data()) == count) {
+        for (gid_t gid : ids)
+            groups << groupName(gid);
     }
-    names.removeDuplicates();
-    return names.join(QLatin1Char(' '));
+    groups.removeDuplicates();
+    return QStringLiteral("%1 (uid %2), groups %3")
+        .arg(user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("?"))
+        .arg(::geteuid())
+        .arg(groups.join(QLatin1Char(' ')));
 }
 
 // "rw", "r-" ... as this process may open the file (its effective user and groups).
@@ -62,10 +72,9 @@ QString ownerOf(const QString& path)
     struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return QStringLiteral("missing");
-    const group* entry = ::getgrgid(info.st_gid);
     return QStringLiteral("uid %1, group %2, mode %3")
         .arg(info.st_uid)
-        .arg(entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(info.st_gid))
+        .arg(groupName(info.st_gid))
         .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
 }
 
@@ -97,7 +106,7 @@ QString DiagnosticReport::systemSection()
                  .arg(QSysInfo::kernelType(), QSysInfo::kernelVersion(),
                       QSysInfo::currentCpuArchitecture());
     lines << QStringLiteral("Locale: %1").arg(QLocale::system().name());
-    lines << QStringLiteral("User groups: %1").arg(userGroups());
+    lines << QStringLiteral("User: %1").arg(userAndGroups());
     QStringList rules;
     for (const char* rule : kUdevRules) {
         if (QFileInfo::exists(QLatin1String(rule)))

@@ -324,7 +324,7 @@ void TestDiagnostics::reportHoldsWhatSupportNeeds()
     for (const QString& expected :
          {QStringLiteral("tarn-configurator %1").arg(appVersion),
           QStringLiteral("Qt %1 (built with %2)").arg(qVersion(), QT_VERSION_STR),
-          QStringLiteral("System: "), QStringLiteral("Kernel: "), QStringLiteral("User groups: "),
+          QStringLiteral("System: "), QStringLiteral("Kernel: "), QStringLiteral("User: "),
           QStringLiteral("Device access rule: "), QStringLiteral("== Serial ports =="),
           QStringLiteral("Connection: RX-C, /dev/ttyACM0"), QStringLiteral("Connected RX-C"),
           QStringLiteral("firmwareDir = /home/eng/fw"),
