@@ -61,7 +61,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -372,10 +371,12 @@ void MainWindow::composeStatus()
     connect(transfer, &SettingsTransfer::started, this, &MainWindow::transferBusyChanged);
     connect(transfer, &SettingsTransfer::finished, this, &MainWindow::transferBusyChanged);
 
-    help = new HelpMenu(this, [this] { return diagnosticInputs(); }, this);
+    help = new HelpMenu(
+        this, [this] { return diagnosticInputs(); }, this);
     statusBar()->addPermanentWidget(help->button());
     connect(help, &HelpMenu::reportSaved, this, [this](const QString& path) {
-        const QString text = tr("Diagnostic report saved to %1").arg(QDir::toNativeSeparators(path));
+        const QString text =
+            tr("Diagnostic report saved to %1").arg(QDir::toNativeSeparators(path));
         activity->info(text);
         status->showMessage(text);
     });
@@ -386,19 +387,18 @@ DiagnosticReport::Inputs MainWindow::diagnosticInputs() const
     DiagnosticReport::Inputs inputs;
     inputs.programName = QStringLiteral("tarn-configurator");
     const QScreen* shownOn = screen();
-    inputs.windowFacts
-        << QStringLiteral("Connection: %1").arg(status->connectionText())
-        << QStringLiteral("Model selected: %1 (%2)")
-               .arg(ui->DeviceModel->currentText())
-               .arg(ui->DeviceModel->currentData().toInt())
-        << QStringLiteral("Settings read: %1").arg(settingsLoaded ? "yes" : "no")
-        << QStringLiteral("Language: %1").arg(ui->AppLanguage->currentText())
-        << QStringLiteral("Platform: %1").arg(QGuiApplication::platformName())
-        << QStringLiteral("Screen: %1x%2, scale %3")
-               .arg(shownOn->size().width())
-               .arg(shownOn->size().height())
-               .arg(shownOn->devicePixelRatio())
-        << QStringLiteral("Window: %1x%2").arg(width()).arg(height());
+    inputs.windowFacts << QStringLiteral("Connection: %1").arg(status->connectionText())
+                       << QStringLiteral("Model selected: %1 (%2)")
+                              .arg(ui->DeviceModel->currentText())
+                              .arg(ui->DeviceModel->currentData().toInt())
+                       << QStringLiteral("Settings read: %1").arg(settingsLoaded ? "yes" : "no")
+                       << QStringLiteral("Language: %1").arg(ui->AppLanguage->currentText())
+                       << QStringLiteral("Platform: %1").arg(QGuiApplication::platformName())
+                       << QStringLiteral("Screen: %1x%2, scale %3")
+                              .arg(shownOn->size().width())
+                              .arg(shownOn->size().height())
+                              .arg(shownOn->devicePixelRatio())
+                       << QStringLiteral("Window: %1x%2").arg(width()).arg(height());
     inputs.activityLog = activity->text();
     inputs.configPath = configPath;
     if (const RunLog* log = RunLog::active()) {

@@ -17,12 +17,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QTemporaryDir>
-#include <QToolButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -31,6 +29,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -366,6 +365,7 @@ void TestMainWindowFlow::unpluggedDeviceLeavesGreyedValues()
     connectWindow();
     QTRY_VERIFY_WITH_TIMEOUT(imei->isEnabled(), kWaitMs);
     QVERIFY(!notice->isVisibleTo(w));
+}
 
 void TestMainWindowFlow::portWithoutPermissionSaysHowToGetAccess()
 {
@@ -379,8 +379,8 @@ void TestMainWindowFlow::portWithoutPermissionSaysHowToGetAccess()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().icon, QMessageBox::Critical);
     QCOMPARE(boxes.first().title, QStringLiteral("Error"));
-    QVERIFY2(boxes.first().text.startsWith(
-                 "Device is found, but this user may not open its port " + emulator->slavePath() + ".\n"),
+    QVERIFY2(boxes.first().text.startsWith("Device is found, but this user may not open its port " +
+                                           emulator->slavePath() + ".\n"),
              qPrintable(boxes.first().text));
     QVERIFY(boxes.first().text.contains("udev rule"));
     QVERIFY(boxes.first().text.contains("\"dialout\" group"));
