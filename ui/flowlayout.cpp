@@ -89,6 +89,13 @@ int FlowLayout::gap() const
 
 int FlowLayout::itemHeight(QLayoutItem* item, int width)
 {
+    // Asked of the widget itself: the item's own cache can keep a height from before a text
+    // changed (a language switch rewraps labels).
+    if (QWidget* widget = item->widget()) {
+        const int wanted = widget->hasHeightForWidth() ? widget->heightForWidth(width)
+                                                       : widget->sizeHint().height();
+        return qMax(wanted, widget->minimumSizeHint().height());
+    }
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
 
