@@ -7,7 +7,6 @@
 #include "userprompts.h"
 #include "windowdriver.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDialog>
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSize>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -127,8 +127,8 @@ int ScreenshotRun::renderChanges()
     setUserPrompts(&grabber);
     if (auto* apn = window->findChild<QLineEdit*>(QStringLiteral("ApnTextBox")))
         apn->setText(QStringLiteral("m2m.operator"));
-    if (auto* zone = window->findChild<QComboBox*>(QStringLiteral("TimeZoneBox")))
-        zone->setCurrentIndex(zone->findData(-210));
+    if (auto* port = window->findChild<QSpinBox*>(QStringLiteral("MQTTBrockerPort")))
+        port->setValue(8883);
     driver.click(QStringLiteral("band5CheckBox"));
     for (const QSize& size : {QSize(1024, 768), QSize(1366, 768)}) {
         window->resize(size);
