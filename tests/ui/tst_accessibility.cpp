@@ -58,6 +58,13 @@ bool isPartOfAnother(const QWidget* widget)
     return widget->objectName().startsWith(QLatin1String("qt_"));
 }
 
+QString describe(const QWidget* widget)
+{
+    return widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName() +
+           QStringLiteral(" in ") +
+           (widget->parentWidget() ? widget->parentWidget()->objectName() : QString());
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -85,20 +92,8 @@ private slots:
         QFETCH(QString, language);
         fixture->selectLanguage(language);
         fixture->selectModel(uint8_t(model));
-        MainWindow* w = fixture->window();
-        auto* pages = fixture->find<QTabWidget>(QStringLiteral("tabWidget"));
         QStringList unnamed;
-        for (QWidget* widget : w->findChildren<QWidget*>()) {
-            if (!isInput(widget) || isPartOfAnother(widget))
-                continue;
-            // Shown for this model: on its page, or outside the pages.
-            QWidget* page = nullptr;
-            for (int i = 0; i < pages->count(); ++i) {
-                if (pages->widget(i)->isAncestorOf(widget))
-                    page = pages->widget(i);
-            }
-            if (!widget->isVisibleTo(page ? page : static_cast<QWidget*>(w)))
-                continue;
+        for (QWidget* widget : shownInputs()) {
             const QString name = spokenName(widget).trimmed();
             // Named only by its group: every input of the group would sound the same.
             auto* group = qobject_cast<QGroupBox*>(widget->parentWidget());
@@ -106,10 +101,7 @@ private slots:
                                    widget->accessibleName().isEmpty() &&
                                    name == group->title().trimmed();
             if (name.isEmpty() || groupOnly)
-                unnamed << widget->metaObject()->className() + QStringLiteral(" ") +
-                               widget->objectName() + QStringLiteral(" in ") +
-                               (widget->parentWidget() ? widget->parentWidget()->objectName()
-                                                       : QString());
+                unnamed << describe(widget);
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("\n"))));
     }
@@ -151,7 +143,56 @@ private slots:
         }
     }
 
+    void pageButtonsWorkFromTheKeyboard()
+    {
+        fixture->selectModel(33);
+        const char* const buttons[] = {"DeviceInfoBtn", "SettingsButton", "ModBusSettingsButton",
+                                       "OneWireSettingsButton", "DeviceButton"};
+        for (int page : {4, 1, 2, 3, 0}) {
+            auto* button = fixture->find<QAbstractButton>(QLatin1String(buttons[page]));
+            QVERIFY(button->focusPolicy() & Qt::TabFocus);
+            QTest::keyClick(button, Qt::Key_Space);
+            QTRY_COMPARE_WITH_TIMEOUT(fixture->currentPage(), page, 2000);
+        }
+    }
+
+    void everyInputIsReachableByTab_data() { everyInputIsNamed_data(); }
+
+    void everyInputIsReachableByTab()
+    {
+        QFETCH(int, model);
+        QFETCH(QString, language);
+        fixture->selectLanguage(language);
+        fixture->selectModel(uint8_t(model));
+        QStringList unreachable;
+        for (QWidget* widget : shownInputs()) {
+            if (!(widget->focusPolicy() & Qt::TabFocus))
+                unreachable << describe(widget);
+        }
+        QVERIFY2(unreachable.isEmpty(), qPrintable(unreachable.join(QStringLiteral("\n"))));
+    }
+
 private:
+    // The inputs shown for the selected model: on its pages, or outside the pages.
+    QList<QWidget*> shownInputs() const
+    {
+        MainWindow* w = fixture->window();
+        auto* pages = fixture->find<QTabWidget>(QStringLiteral("tabWidget"));
+        QList<QWidget*> inputs;
+        for (QWidget* widget : w->findChildren<QWidget*>()) {
+            if (!isInput(widget) || isPartOfAnother(widget))
+                continue;
+            QWidget* page = nullptr;
+            for (int i = 0; i < pages->count(); ++i) {
+                if (pages->widget(i)->isAncestorOf(widget))
+                    page = pages->widget(i);
+            }
+            if (widget->isVisibleTo(page ? page : static_cast<QWidget*>(w)))
+                inputs << widget;
+        }
+        return inputs;
+    }
+
     std::unique_ptr<WindowFixture> fixture;
 };
 

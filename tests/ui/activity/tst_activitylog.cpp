@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +81,32 @@ private slots:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()), log.text());
+    }
+
+    void panelFollowsTheNewestLine()
+    {
+        ActivityLog log;
+        ActivityLogDock dock(&log);
+        dock.resize(600, 120);
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QScrollBar* bar =
+            dock.findChild<QPlainTextEdit*>(QStringLiteral("activityLogView"))->verticalScrollBar();
+        for (int i = 0; i < 40; ++i)
+            log.info(QStringLiteral("line %1").arg(i));
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        // Lines that come while the panel is closed are shown when it opens again.
+        dock.hide();
+        for (int i = 0; i < 40; ++i)
+            log.info(QStringLiteral("while closed %1").arg(i));
+        dock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dock));
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        // Scrolled back to read an older line: the view stays there.
+        bar->setValue(0);
+        log.info(QStringLiteral("one more"));
+        QCOMPARE(bar->value(), 0);
     }
 
     void saveFailureIsTold()
