@@ -86,9 +86,15 @@ void logBadChecksum(const QByteArray& received, uint8_t type)
 } // namespace
 
 DeviceExchanger::DeviceExchanger(QObject* parent)
-    : QObject(parent), serialPort(new QSerialPort(this)), commandTimer(new QTimer(this)),
-      reconnectTimer(new QTimer(this)), deviceTypeTimer(new QTimer(this)),
-      firmwareTimer(new QTimer(this)), firmwareLineTimer(new QTimer(this))
+    : DeviceExchanger(settingsImage, currentDeviceType, parent)
+{
+}
+
+DeviceExchanger::DeviceExchanger(SettingsImage& image, uint8_t& model, QObject* parent)
+    : QObject(parent), image(image), deviceType(model), serialPort(new QSerialPort(this)),
+      commandTimer(new QTimer(this)), reconnectTimer(new QTimer(this)),
+      deviceTypeTimer(new QTimer(this)), firmwareTimer(new QTimer(this)),
+      firmwareLineTimer(new QTimer(this))
 {
     qRegisterMetaType<EDeviceType>("EDeviceType");
 
@@ -129,7 +135,7 @@ void DeviceExchanger::sendHead()
         commandTimer->stop();
         return;
     }
-    const QByteArray packet = buildRequestPacket(*requests.first(), counter);
+    const QByteArray packet = buildRequestPacket(*requests.first(), counter, image, deviceType);
     // A closed port cannot take the bytes; the command timer still runs, so the retries and the
     // final loss report happen as for a device that does not answer.
     if (serialPort->isOpen())
@@ -189,7 +195,7 @@ void DeviceExchanger::LoadSettings()
     linkConsoleText("LoadSettingsPressed");
     if (!connected)
         return;
-    const QList<uint16_t> ids = supportedSettingIds(currentDeviceType);
+    const QList<uint16_t> ids = supportedSettingIds(deviceType);
     for (uint16_t id : ids)
         appendRequest(id, KindGetParam);
     appendRequest(SettingsReadEnd, KindGetParam);
@@ -203,11 +209,11 @@ void DeviceExchanger::LoadState()
         return;
     linkLog("Load state");
     if (requests.isEmpty()) {
-        const QList<uint16_t> ids = stateIdsFor(currentDeviceType);
+        const QList<uint16_t> ids = stateIdsFor(deviceType);
         for (uint16_t id : ids)
             appendRequest(id, KindGetParam);
         appendRequest(StateReadEnd, KindGetParam);
-        if (currentDeviceType == WQ)
+        if (deviceType == WQ)
             appendRequest(SI_CMD_WMX_AFTER_STATE, KindCommand);
     }
     if (isIdle())
@@ -223,7 +229,7 @@ void DeviceExchanger::LoadStateIMEI()
         return;
     appendRequest(SettingId::imei, KindGetParam);
     appendRequest(StateReadEnd, KindGetParam);
-    if (currentDeviceType == WQ)
+    if (deviceType == WQ)
         appendRequest(SI_CMD_WMX_AFTER_STATE, KindCommand);
     if (isIdle())
         sendHead();
@@ -231,12 +237,12 @@ void DeviceExchanger::LoadStateIMEI()
 
 void DeviceExchanger::SendCommand(si_cmd_e cmd)
 {
-    if (currentDeviceType == WQ)
+    if (deviceType == WQ)
         appendRequest(SI_CMD_WMX_BEFORE_COMMAND, KindCommand);
     if (cmd == SI_CMD_FW_UPDATE)
         clearQueue();
     appendRequest(cmd, KindCommand);
-    if (serialPort->isOpen() && currentDeviceType != WQ && isIdle())
+    if (serialPort->isOpen() && deviceType != WQ && isIdle())
         sendHead();
 }
 
@@ -271,7 +277,7 @@ bool DeviceExchanger::SearchDevice(QString portname)
     damagedReplies = 0;
     linkLog("Try to found device");
 
-    if (currentDeviceType == WQ) {
+    if (deviceType == WQ) {
         if (portname.isEmpty())
             return false;
         // A bare name ("ttyUSB0") or a full path; QSerialPort takes both.
@@ -279,7 +285,7 @@ bool DeviceExchanger::SearchDevice(QString portname)
         serialPort->setBaudRate(kWaterMeterBaudRate);
     } else {
         bool found = false;
-        const QList<PortCandidate> ports = listSerialPorts();
+        const QList<PortCandidate> ports = portLister ? portLister() : listSerialPorts();
         // Every match is taken, so of several devices the one listed last is used.
         for (const PortCandidate& port : ports) {
             if (isDevicePort(port)) {
@@ -339,7 +345,7 @@ QString DeviceExchanger::openPort()
 void DeviceExchanger::sendPassword(uint16_t pwd)
 {
     appendRequest(pwd, KindPassword);
-    if (serialPort->isOpen() && currentDeviceType == WQ && isIdle())
+    if (serialPort->isOpen() && deviceType == WQ && isIdle())
         sendHead();
 }
 
@@ -359,7 +365,7 @@ void DeviceExchanger::loadImportantSettings()
     linkConsoleText("load important settings");
     if (!connected)
         return;
-    if (currentDeviceType == WQ) {
+    if (deviceType == WQ) {
         for (uint16_t id : kImportantWaterMeterIds)
             appendRequest(id, KindGetParam);
     }
@@ -372,7 +378,7 @@ void DeviceExchanger::SetDevTime()
 {
     linkLog("Time correction request");
     clearQueue();
-    settingsImage.deviceTime = uint32_t(QDateTime::currentSecsSinceEpoch());
+    image.deviceTime = uint32_t(QDateTime::currentSecsSinceEpoch());
     if (!firmwareFile.isEmpty())
         return;
     appendRequest(SettingId::deviceTime, KindSetParam);
@@ -540,12 +546,12 @@ void DeviceExchanger::handleParamValue(const QByteArray& packet)
         if (!requests.isEmpty())
             removeHead();
     } else if (width == setting->width) {
-        std::memcpy(setting->field(), packet.constData() + 11, width);
+        std::memcpy(setting->field(image), packet.constData() + 11, width);
         if (id == SettingId::deviceTypeParam) {
-            currentDeviceType = settingsImage.deviceTypeParam;
+            deviceType = image.deviceTypeParam;
             connected = true;
             linkLog("Device connected");
-            emit DeviceConnected(EDeviceType(currentDeviceType));
+            emit DeviceConnected(EDeviceType(deviceType));
         }
         if (requests.isEmpty())
             return;

@@ -2,6 +2,7 @@
 
 #include "devicetypes.h"
 #include "packet.h"
+#include "portdiscovery.h"
 #include "regularfile.h"
 
 #include <QByteArray>
@@ -12,16 +13,25 @@
 #include <QTimer>
 
 struct ReplyStatusAction;
+struct SettingsImage;
 
 // The one object through which the configurator talks to a device: it owns the serial port, the
 // receive buffer, the request queue and the link timers, and reports through signals.
+//
+// The window's link fills and sends the process-wide settings image and model byte. A link that
+// works beside others (the production line drives many devices at once) is given an image and a
+// model byte of its own, and a port lister that names its one port.
 class DeviceExchanger : public QObject
 {
     Q_OBJECT
 
 public:
     explicit DeviceExchanger(QObject* parent = nullptr);
+    DeviceExchanger(SettingsImage& image, uint8_t& model, QObject* parent = nullptr);
     ~DeviceExchanger() override;
+
+    // The ports SearchDevice walks for the USB identity: this lister's instead of the process's.
+    void setPortLister(PortLister lister) { portLister = std::move(lister); }
 
     // Read-only views for the window, the command-line tool and tests.
     bool isConnected() const { return connected; }
@@ -88,6 +98,10 @@ public slots:
     void ReconnectDevice();
 
 private:
+    SettingsImage& image;
+    uint8_t& deviceType; // the model byte beside `image`
+    PortLister portLister;
+
     // Members in the order the link's design gives them.
     QSerialPort* serialPort;
     QByteArray rxBuffer;

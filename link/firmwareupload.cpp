@@ -130,7 +130,7 @@ bool DeviceExchanger::handleBootloaderGreeting()
     lastFirmwarePercent = -1;
     firmwareTimer->start(linkTimings().firmwareSilence);
 
-    if (currentDeviceType != WQ) {
+    if (deviceType != WQ) {
         linkLog("Send firmware file");
         writeFirmwareBytes(firmwareData);
         firmwareData.clear();
@@ -173,7 +173,7 @@ void DeviceExchanger::writeFirmwareBytes(const QByteArray& bytes)
         return;
     serialPort->write(bytes);
     // On the water-meter line every raw byte comes back and must be skipped on the receive side.
-    if (currentDeviceType == WQ)
+    if (deviceType == WQ)
         echoSkip = uint16_t(echoSkip + bytes.size());
 }
 
@@ -204,7 +204,7 @@ void DeviceExchanger::handleFirmwareState(const QByteArray& packet)
         lastFirmwarePercent = percent;
         linkLog("FW update percentage", percent);
         emit FWUpdPercent(percent);
-        if (currentDeviceType == WQ)
+        if (deviceType == WQ)
             sendNextFirmwareChunk();
         break;
     }

@@ -23,7 +23,7 @@ QByteArray counterPayload(uint32_t& packetCounter)
     return payload;
 }
 
-QByteArray setParamPacket(uint16_t id, uint32_t& packetCounter)
+QByteArray setParamPacket(uint16_t id, uint32_t& packetCounter, const SettingsImage& image)
 {
     // An ID missing from the table falls back to the table's first row, as the device protocol
     // defines; the window and tarnctl only ever write named settings.
@@ -31,7 +31,7 @@ QByteArray setParamPacket(uint16_t id, uint32_t& packetCounter)
     QByteArray payload = counterPayload(packetCounter);
     appendLe16(payload, id);
     payload.append(char(settingSizeAt(row)));
-    payload.append(settingBytes(row));
+    payload.append(settingBytes(image, row));
     return framePacket(SetParam, payload);
 }
 
@@ -57,6 +57,12 @@ QByteArray framePacket(uint8_t type, const QByteArray& payload)
 
 QByteArray buildRequestPacket(const ExchangeRequest& request, uint32_t& packetCounter)
 {
+    return buildRequestPacket(request, packetCounter, settingsImage, currentDeviceType);
+}
+
+QByteArray buildRequestPacket(const ExchangeRequest& request, uint32_t& packetCounter,
+                              const SettingsImage& image, uint8_t model)
+{
     switch (request.kind) {
     case KindGetParam: {
         QByteArray payload = counterPayload(packetCounter);
@@ -69,9 +75,9 @@ QByteArray buildRequestPacket(const ExchangeRequest& request, uint32_t& packetCo
         return framePacket(Command, payload);
     }
     case KindSettings:
-        return buildSettingsBlockPacket();
+        return buildSettingsBlockPacket(image, model);
     case KindSetParam:
-        return setParamPacket(request.param, packetCounter);
+        return setParamPacket(request.param, packetCounter, image);
     case KindPassword: {
         QByteArray payload = counterPayload(packetCounter);
         appendLe16(payload, request.param);
@@ -83,7 +89,12 @@ QByteArray buildRequestPacket(const ExchangeRequest& request, uint32_t& packetCo
 
 QByteArray buildSettingsBlockPacket()
 {
-    QByteArray records = packDeviceSettings(currentDeviceType);
+    return buildSettingsBlockPacket(settingsImage, currentDeviceType);
+}
+
+QByteArray buildSettingsBlockPacket(const SettingsImage& image, uint8_t model)
+{
+    QByteArray records = packDeviceSettings(image, model);
     appendLe16(records, crcOf(records));
 
     QByteArray payload;

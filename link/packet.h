@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+struct SettingsImage;
+
 // Packet types of the serial link.
 enum EPacketType : uint8_t
 {
@@ -80,9 +82,13 @@ bool isRequestPacketType(uint8_t type);
 // Frames a payload: sync, length, type, payload, CRC over all of it.
 QByteArray framePacket(uint8_t type, const QByteArray& payload);
 
-// Builds the packet for a request from the current settings image and model byte. Packets that
-// carry the counter take its value and advance it; an unknown kind gives an empty array.
+// Builds the packet for a request from the current settings image and model byte, or from the
+// image and model byte of a link of its own. Packets that carry the counter take its value and
+// advance it; an unknown kind gives an empty array.
 QByteArray buildRequestPacket(const ExchangeRequest& request, uint32_t& packetCounter);
+QByteArray buildRequestPacket(const ExchangeRequest& request, uint32_t& packetCounter,
+                              const SettingsImage& image, uint8_t model);
 
 // Settings block packet for the current model byte (carries the constant 1, not the counter).
 QByteArray buildSettingsBlockPacket();
+QByteArray buildSettingsBlockPacket(const SettingsImage& image, uint8_t model);

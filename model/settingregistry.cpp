@@ -235,7 +235,17 @@ int SettingInfo::row() const
 
 uint8_t* SettingInfo::field() const
 {
-    return reinterpret_cast<uint8_t*>(&settingsImage) + offset;
+    return field(settingsImage);
+}
+
+uint8_t* SettingInfo::field(SettingsImage& image) const
+{
+    return reinterpret_cast<uint8_t*>(&image) + offset;
+}
+
+const uint8_t* SettingInfo::field(const SettingsImage& image) const
+{
+    return reinterpret_cast<const uint8_t*>(&image) + offset;
 }
 
 const std::array<SettingInfo, kSettingRowCount>& settingTable()

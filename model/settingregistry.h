@@ -7,6 +7,8 @@
 
 constexpr int kSettingRowCount = 157;
 
+struct SettingsImage;
+
 // Setting IDs, named after their fields in the settings image. The numbers are the device's; they
 // travel in packets and settings files.
 namespace SettingId {
@@ -211,8 +213,10 @@ struct SettingInfo
     QList<uint8_t> supportedModels() const;
     // Row of the setting-ID table.
     int row() const;
-    // The field in the settings image.
+    // The field in the settings image, or in another image (a link of its own).
     uint8_t* field() const;
+    uint8_t* field(SettingsImage& image) const;
+    const uint8_t* field(const SettingsImage& image) const;
 };
 
 // All records in setting-ID table order.

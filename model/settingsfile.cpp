@@ -190,6 +190,11 @@ QString describe(const RecordProblem& problem, uint8_t model)
 
 ApplySummary applySettingsRecords(const QByteArray& block)
 {
+    return applySettingsRecords(settingsImage, block);
+}
+
+ApplySummary applySettingsRecords(SettingsImage& image, const QByteArray& block)
+{
     ApplySummary summary;
     const auto* data = reinterpret_cast<const uint8_t*>(block.constData());
     const int size = block.size();
@@ -228,7 +233,7 @@ ApplySummary applySettingsRecords(const QByteArray& block)
             ++summary.skipped;
             continue;
         }
-        std::memcpy(setting->field(), value, size_t(width));
+        std::memcpy(setting->field(image), value, size_t(width));
         qCDebug(lcModel) << "Settings readed:" << id;
         ++summary.applied;
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+struct SettingsImage;
+
 // The settings file (.tlsf): magic 0x009FF179 and the model byte, then the record block of the
 // settings image (ID u16 LE, width u8, bytes) as a length-prefixed byte array, all written with a
 // big-endian data stream. The block's records are the bulk packing of the settings image.
@@ -101,6 +103,8 @@ QString describe(const RecordProblem& problem, uint8_t model);
 // width differs from their field are skipped; a record cut short ends the block, keeping the
 // records before it. The caller refreshes its editors afterwards.
 ApplySummary applySettingsRecords(const QByteArray& block);
+// The same on another image.
+ApplySummary applySettingsRecords(SettingsImage& image, const QByteArray& block);
 
 // Texts for the user, translated in the "MainWindow" context: the wrong-version text for a
 // foreign file, "cut short" for a truncated one, the cause for a file that cannot be read or

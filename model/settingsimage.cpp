@@ -223,24 +223,39 @@ void applySettingDefaults(SettingsImage& s)
 
 QByteArray settingBytes(int row)
 {
-    const uint8_t* field = settingFieldAt(row);
-    if (!field)
+    return settingBytes(settingsImage, row);
+}
+
+QByteArray settingBytes(const SettingsImage& image, int row)
+{
+    if (!validRow(row))
         return {};
-    return QByteArray(reinterpret_cast<const char*>(field), settingSizeAt(row));
+    const SettingInfo& setting = settingTable()[row];
+    return QByteArray(reinterpret_cast<const char*>(setting.field(image)), setting.width);
 }
 
 QByteArray settingRecord(int row)
+{
+    return settingRecord(settingsImage, row);
+}
+
+QByteArray settingRecord(const SettingsImage& image, int row)
 {
     QByteArray record;
     const uint16_t id = settingIdAt(row);
     record.append(char(id & 0xFF));
     record.append(char(id >> 8));
     record.append(char(settingSizeAt(row)));
-    record.append(settingBytes(row));
+    record.append(settingBytes(image, row));
     return record;
 }
 
 QByteArray packDeviceSettings(uint8_t model)
+{
+    return packDeviceSettings(settingsImage, model);
+}
+
+QByteArray packDeviceSettings(const SettingsImage& image, uint8_t model)
 {
     QByteArray records;
     for (int row = 0; row < kSettingRowCount && settingSizeAt(row) != 0; ++row) {
@@ -248,7 +263,7 @@ QByteArray packDeviceSettings(uint8_t model)
             continue;
         if (!isSettingSupported(model, settingIdAt(row)))
             continue;
-        records.append(settingRecord(row));
+        records.append(settingRecord(image, row));
         qCDebug(lcModel) << "Settings packed:" << settingIdAt(row);
     }
     return records;

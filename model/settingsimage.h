@@ -222,9 +222,13 @@ void applySettingDefaults(SettingsImage& image);
 // Records of every supported group-1 row of `model`, in table order (ID u16 LE, width u8, bytes).
 // Writes "Settings packed:" with the ID for each record.
 QByteArray packDeviceSettings(uint8_t model);
+// The same from another image.
+QByteArray packDeviceSettings(const SettingsImage& image, uint8_t model);
 
 // A record as it travels: ID (u16 LE), width (u8), the field's bytes.
 QByteArray settingRecord(int row);
+QByteArray settingRecord(const SettingsImage& image, int row);
 
-// Copies a field's bytes out of / into the image by row.
+// Copies a field's bytes out of the image by row.
 QByteArray settingBytes(int row);
+QByteArray settingBytes(const SettingsImage& image, int row);

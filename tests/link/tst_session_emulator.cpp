@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -271,6 +272,68 @@ private slots:
         QCOMPARE(recorder->count("DeviceDisconnected"), 1);
         QVERIFY(link->pendingRequests().isEmpty());
         QVERIFY2(portErrors <= 3, qPrintable(QString::number(portErrors)));
+    }
+
+    // Links with images of their own work side by side on one event loop, each on its own port,
+    // and leave the process image alone.
+    void linksWithImagesOfTheirOwn()
+    {
+        struct Line
+        {
+            SettingsImage image{};
+            uint8_t model = 0;
+            std::unique_ptr<DeviceEmulator> device;
+            std::unique_ptr<DeviceExchanger> link;
+            bool written = false;
+        };
+        const uint8_t models[] = {RXA, RXC, WQ};
+        std::vector<std::unique_ptr<Line>> lines;
+        for (uint8_t model : models) {
+            auto line = std::make_unique<Line>();
+            line->device = std::make_unique<DeviceEmulator>(model);
+            QVERIFY(line->device->start());
+            line->device->setValue(kImeiId, QByteArray("86000000000000") +
+                                                QByteArray::number(model) +
+                                                QByteArray(18 - 16, '\0'));
+            line->link = std::make_unique<DeviceExchanger>(line->image, line->model);
+            const QString path = line->device->slavePath();
+            line->link->setPortLister([path] { return QList<PortCandidate>{devicePort(path)}; });
+            Line* raw = line.get();
+            // Queued: a request made while the link still handles the reply would be dropped.
+            connect(
+                raw->link.get(), &DeviceExchanger::DeviceConnected, this,
+                [raw] { raw->link->LoadState(); }, Qt::QueuedConnection);
+            connect(
+                raw->link.get(), &DeviceExchanger::StateLoaded, this,
+                [raw] { raw->link->LoadSettings(); }, Qt::QueuedConnection);
+            connect(
+                raw->link.get(), &DeviceExchanger::SettingsLoaded, this,
+                [raw] {
+                    qstrcpy(raw->image.apn, "own.apn");
+                    raw->link->SaveSettings();
+                },
+                Qt::QueuedConnection);
+            connect(raw->link.get(), &DeviceExchanger::InfoMessage, this, [raw](const QString& t) {
+                if (t == QLatin1String("Device settings applied"))
+                    raw->written = true;
+            });
+            line->model = model == WQ ? WQ : 0;
+            QVERIFY(line->link->SearchDevice(model == WQ ? path : QString()));
+            lines.push_back(std::move(line));
+        }
+        const QByteArray processImage(reinterpret_cast<const char*>(&settingsImage),
+                                      sizeof settingsImage);
+        for (const auto& line : lines)
+            QTRY_VERIFY_WITH_TIMEOUT(line->written, 20000);
+        for (int i = 0; i < int(lines.size()); ++i) {
+            const Line& line = *lines[size_t(i)];
+            QCOMPARE(line.model, models[i]);
+            QCOMPARE(QByteArray(line.image.imei), line.device->value(kImeiId).left(16));
+            QCOMPARE(line.device->value(kApnId).left(8), QByteArray("own.apn\0", 8));
+        }
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(&settingsImage), sizeof settingsImage),
+                 processImage);
+        QCOMPARE(currentDeviceType, uint8_t(0));
     }
 };
 
