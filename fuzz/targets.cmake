@@ -4,6 +4,7 @@
 set(TARN_FUZZ_TARGETS
   settingsfile  tarn_model
   settingssaver tarn_model
+  settingtext   tarn_model
   linkpacket    tarn_link
   linkscan      tarn_link
   sftpnames     tarn_fileserver
