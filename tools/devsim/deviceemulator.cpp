@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QtEndian>
 
 #include <iterator>
 
@@ -49,6 +50,26 @@ enum FirmwareStateCode : uint8_t
     FirmwareInProgress = 0,
     FirmwareAccepted = 1
 };
+
+// What an accepted firmware image may carry to name its version (see the class comment).
+constexpr char kFirmwareVersionTag[] = "TARN-FW-VERSION=";
+
+// The digits of `body` followed by their Luhn check digit, as IMEIs and ICCIDs end.
+QByteArray withLuhnDigit(qint64 body)
+{
+    const QByteArray digits = QByteArray::number(body);
+    int sum = 0;
+    for (int i = 0; i < digits.size(); ++i) {
+        int digit = digits.at(digits.size() - 1 - i) - '0';
+        if (i % 2 == 0) {
+            digit *= 2;
+            if (digit > 9)
+                digit -= 9;
+        }
+        sum += digit;
+    }
+    return digits + char('0' + (10 - sum % 10) % 10);
+}
 
 // The 1-Wire sensors wired to the emulated device, by sensor number: a search finds these.
 const int16_t kAttachedSensors[] = {215, 198, 224};
@@ -163,6 +184,7 @@ public:
     void onFirmwareProgress(uint32_t done, uint32_t total);
     void onFirmwareReceived(const QByteArray& image);
     void onFirmwareProgrammed();
+    void takeFirmwareVersion(const QByteArray& image);
     bool reportAllowed();
 
     // Output.
@@ -662,15 +684,33 @@ void DeviceEmulator::Private::onFirmwareProgrammed()
     if (reportAllowed())
         sendFirmwareState(size, size, uint8_t(firmwareResult));
     lastFirmware = image;
-    if (firmwareResult == 1 && !versionAfterUpload.isEmpty()) {
-        QByteArray version = versionAfterUpload;
-        version.resize(DeviceMemory::widthOf(SettingId::firmwareVersion));
-        memory.store(SettingId::firmwareVersion, version);
+    if (firmwareResult == FirmwareAccepted) {
+        if (!versionAfterUpload.isEmpty()) {
+            QByteArray version = versionAfterUpload;
+            version.resize(DeviceMemory::widthOf(SettingId::firmwareVersion));
+            memory.store(SettingId::firmwareVersion, version);
+        }
+        takeFirmwareVersion(image); // a version named in the image itself wins
     }
     leaveBootloader();
     qCDebug(lcDevsim).nospace() << "Bootloader: upload finished with state " << firmwareResult
                                 << ", starting the application";
     emit q->firmwareComplete(image);
+}
+
+void DeviceEmulator::Private::takeFirmwareVersion(const QByteArray& image)
+{
+    const int tag = image.indexOf(kFirmwareVersionTag);
+    if (tag < 0)
+        return;
+    const int start = tag + int(sizeof(kFirmwareVersionTag)) - 1;
+    int end = start;
+    while (end < image.size() && image.at(end) != '\0' && image.at(end) != '\n' &&
+           image.at(end) != '\r')
+        ++end;
+    const QByteArray version = image.mid(start, end - start);
+    q->setValue(SettingId::firmwareVersion, version);
+    qCDebug(lcDevsim) << "Bootloader: the new firmware is version" << version;
 }
 
 void DeviceEmulator::Private::sendFirmwareState(uint32_t done, uint32_t total, uint8_t state)
@@ -848,6 +888,19 @@ void DeviceEmulator::setModel(uint8_t model)
 {
     d->model = model;
     d->memory.setNumber(SettingId::deviceTypeParam, model);
+}
+
+void DeviceEmulator::setLineIndex(int index)
+{
+    const int serial = qMax(0, index);
+    setValue(SettingId::imei, withLuhnDigit(86123405123456LL + serial));
+    setValue(SettingId::iccid, withLuhnDigit(8970101234567890123LL + serial));
+    // The device ID's last bytes count the devices, in the order the ID is shown.
+    QByteArray uid = d->memory.value(SettingId::deviceUid);
+    quint64 number = qFromBigEndian<quint64>(uid.constData());
+    number += quint64(serial);
+    qToBigEndian(number, uid.data());
+    setValue(SettingId::deviceUid, uid);
 }
 
 QByteArray DeviceEmulator::value(uint16_t id) const

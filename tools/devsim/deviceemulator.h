@@ -24,6 +24,9 @@ class QTimer;
 //   receiving if the size is known, otherwise three flash-writing steps after it; then the final
 //   state. Model 36: 80 bytes, then 256 per request, every byte echoed back. If what arrived is
 //   nothing but packets, the bootloader starts the application and answers them.
+// - An accepted firmware image that holds "TARN-FW-VERSION=" followed by a version (ending at a
+//   zero byte, a line end or the end of the image) makes the device report that firmware version
+//   from then on; any other image leaves the version as it was.
 // - The fault switches act on replies to requests; silent also mutes debug text, greetings and
 //   firmware states, but not the line's echoes.
 class DeviceEmulator : public QObject
@@ -43,6 +46,11 @@ public:
 
     uint8_t model() const;
     void setModel(uint8_t model); // what setting `deviceTypeParam` reports from now on
+
+    // The identity of the index-th device of an emulated production line: IMEI, ICCID (both
+    // with a valid Luhn check digit) and device ID counted up from the emulator's own, which
+    // index 0 keeps.
+    void setLineIndex(int index);
 
     // Settings and state storage, by setting ID (raw little-endian bytes of the field width).
     QByteArray value(uint16_t id) const;

@@ -1,9 +1,10 @@
-// tarn-devsim: an emulated device on a pseudo-terminal, for working with the configurator
-// without hardware.
+// tarn-devsim: emulated devices on pseudo-terminals, for working with the configurator without
+// hardware: one, or a production line of several from one process.
 
 #include "appconfig.h"
 #include "deviceemulator.h"
 #include "devicetypes.h"
+#include "settingregistry.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,10 +12,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+constexpr int kMaxDevices = 64;
 
 int signalPipe[2] = {-1, -1};
 
@@ -76,9 +81,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption modelOption(
         QStringLiteral("model"), QStringLiteral("Device model code (%1).").arg(knownModels()),
         QStringLiteral("CODE"));
-    const QCommandLineOption linkOption(QStringLiteral("link"),
-                                        QStringLiteral("Make PATH a symbolic link to the port."),
-                                        QStringLiteral("PATH"));
+    const QCommandLineOption linkOption(
+        QStringLiteral("link"),
+        QStringLiteral("Make PATH a symbolic link to the port; with --count, PATH0, PATH1, ... to "
+                       "the ports of the devices."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption countOption(
+        QStringLiteral("count"),
+        QStringLiteral("Run N devices (1 to %1), each with its own IMEI, ICCID and device ID.")
+            .arg(kMaxDevices),
+        QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption paceOption(
         QStringLiteral("pace"), QStringLiteral("Pace the line at this baud rate (0: unpaced)."),
         QStringLiteral("BAUD"), QStringLiteral("0"));
@@ -94,8 +106,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption bootloaderOption(
         QStringLiteral("bootloader"),
         QStringLiteral("Start in the bootloader, as an interrupted upload leaves the device."));
-    parser.addOptions({modelOption, linkOption, paceOption, passwordOption, chattyOption,
-                       floodOption, bootloaderOption});
+    parser.addOptions({modelOption, linkOption, countOption, paceOption, passwordOption,
+                       chattyOption, floodOption, bootloaderOption});
     parser.process(app);
 
     bool ok = false;
@@ -106,46 +118,73 @@ int main(int argc, char* argv[])
     if (!ok || baud < 0)
         return fail(QStringLiteral("--pace needs a baud rate"));
 
-    DeviceEmulator device{uint8_t(model)};
+    const int count = parser.value(countOption).toInt(&ok);
+    if (!ok || count < 1 || count > kMaxDevices)
+        return fail(QStringLiteral("--count must be 1 to %1").arg(kMaxDevices));
+    int password = -1;
     if (parser.isSet(passwordOption)) {
-        const uint password = parser.value(passwordOption).toUInt(&ok, 16);
-        if (!ok || password > 0xFFFF)
+        const uint value = parser.value(passwordOption).toUInt(&ok, 16);
+        if (!ok || value > 0xFFFF)
             return fail(QStringLiteral("--password needs up to four hexadecimal digits"));
-        device.setAccessPassword(uint16_t(password));
+        password = int(value);
     }
-    device.setPaceBaud(baud);
-    device.setPeriodicDebugText(parser.isSet(chattyOption));
+    int floodRate = -1;
     if (parser.isSet(floodOption)) {
-        const int rate = parser.value(floodOption).toInt(&ok);
-        if (!ok || rate < 0 || rate > 1000000)
+        floodRate = parser.value(floodOption).toInt(&ok);
+        if (!ok || floodRate < 0 || floodRate > 1000000)
             return fail(QStringLiteral("--flood needs a rate of 0 to 1000000 bytes a second"));
-        device.setChattyOutput(rate);
     }
     if (!quitOnSignals(app))
         return fail(QStringLiteral("cannot install the signal handlers"));
-    if (!device.start())
-        return fail(QStringLiteral("cannot open a pseudo-terminal"));
-    if (parser.isSet(bootloaderOption))
-        device.enterBootloader();
 
-    QString port = device.slavePath();
-    if (parser.isSet(linkOption)) {
-        if (!device.createLink(parser.value(linkOption)))
-            return fail(QStringLiteral("cannot create the link %1").arg(parser.value(linkOption)));
-        port = parser.value(linkOption);
+    // With --count the link is a prefix, numbered per device.
+    const bool line = parser.isSet(countOption);
+    std::vector<std::unique_ptr<DeviceEmulator>> devices;
+    for (int index = 0; index < count; ++index) {
+        auto device = std::make_unique<DeviceEmulator>(uint8_t(model));
+        device->setLineIndex(index);
+        if (password >= 0)
+            device->setAccessPassword(uint16_t(password));
+        device->setPaceBaud(baud);
+        device->setPeriodicDebugText(parser.isSet(chattyOption));
+        if (floodRate >= 0)
+            device->setChattyOutput(floodRate);
+        if (!device->start())
+            return fail(QStringLiteral("cannot open a pseudo-terminal"));
+        if (parser.isSet(bootloaderOption))
+            device->enterBootloader();
+        devices.push_back(std::move(device));
     }
-    std::printf("Emulated device: %s (model %u)\n", qPrintable(deviceInfoName(uint8_t(model))),
-                model);
-    std::printf("Port: %s\n", qPrintable(device.slavePath()));
-    if (parser.isSet(linkOption))
-        std::printf("Link: %s -> %s\n", qPrintable(port), qPrintable(device.slavePath()));
-    std::printf("Access password: %s\n", qPrintable(device.accessPassword()));
-    std::printf("Connect with: tarnctl --port %s identify\n", qPrintable(port));
+
+    std::printf("Emulated device%s: %s (model %u)\n", count > 1 ? "s" : "",
+                qPrintable(deviceInfoName(uint8_t(model))), model);
+    QString connectPort;
+    for (int index = 0; index < count; ++index) {
+        DeviceEmulator& device = *devices[size_t(index)];
+        QString port = device.slavePath();
+        if (parser.isSet(linkOption)) {
+            const QString link =
+                parser.value(linkOption) + (line ? QString::number(index) : QString());
+            if (!device.createLink(link))
+                return fail(QStringLiteral("cannot create the link %1").arg(link));
+            port = link;
+        }
+        if (count > 1)
+            std::printf("Device %d: IMEI %s\n", index, device.value(SettingId::imei).constData());
+        std::printf("Port: %s\n", qPrintable(device.slavePath()));
+        if (parser.isSet(linkOption))
+            std::printf("Link: %s -> %s\n", qPrintable(port), qPrintable(device.slavePath()));
+        if (index == 0)
+            connectPort = port;
+    }
+    std::printf("Access password: %s\n", qPrintable(devices.front()->accessPassword()));
+    std::printf("Connect with: tarnctl --port %s identify\n", qPrintable(connectPort));
     std::printf("Stop with Ctrl+C.\n");
     std::fflush(stdout);
 
     const int result = app.exec();
-    device.stop();
+    for (const auto& device : devices)
+        device->stop();
     std::printf("Stopped.\n");
     return result;
 }

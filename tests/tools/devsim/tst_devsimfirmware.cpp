@@ -121,11 +121,19 @@ void TestDevsimFirmware::wholeFile_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("sizeKnown");
-    QTest::newRow("accepted") << 32 << 1 << 5000 << false;
-    QTest::newRow("failed") << 33 << 2 << 5000 << false;
-    QTest::newRow("flash corrupted") << 35 << 3 << 5000 << false;
-    QTest::newRow("size known in advance") << 29 << 1 << 20000 << true;
-    QTest::newRow("one byte") << 62 << 1 << 1 << false;
+    QTest::addColumn<QByteArray>("versionTag"); // put into the image
+    QTest::addColumn<QByteArray>("versionAfter");
+    QTest::newRow("accepted") << 32 << 1 << 5000 << false << QByteArray() << QByteArray("1.8.9");
+    QTest::newRow("failed") << 33 << 2 << 5000 << false << QByteArray() << QByteArray("1.8.9");
+    QTest::newRow("flash corrupted")
+        << 35 << 3 << 5000 << false << QByteArray() << QByteArray("1.8.9");
+    QTest::newRow("size known in advance")
+        << 29 << 1 << 20000 << true << QByteArray() << QByteArray("1.8.9");
+    QTest::newRow("one byte") << 62 << 1 << 1 << false << QByteArray() << QByteArray("1.8.9");
+    QTest::newRow("version accepted")
+        << 33 << 1 << 5000 << false << QByteArray("TARN-FW-VERSION=2.0.1\n") << QByteArray("2.0.1");
+    QTest::newRow("version failed")
+        << 33 << 2 << 5000 << false << QByteArray("TARN-FW-VERSION=2.0.1\n") << QByteArray("1.8.9");
 }
 
 void TestDevsimFirmware::wholeFile()
@@ -134,6 +142,8 @@ void TestDevsimFirmware::wholeFile()
     QFETCH(int, result);
     QFETCH(int, size);
     QFETCH(bool, sizeKnown);
+    QFETCH(QByteArray, versionTag);
+    QFETCH(QByteArray, versionAfter);
     startDevice(uint8_t(model));
     m_device->setFirmwareResult(result);
     if (sizeKnown)
@@ -142,7 +152,8 @@ void TestDevsimFirmware::wholeFile()
     jumpToBootloader();
     reopenAndGreet();
 
-    const QByteArray image = firmwareImage(size);
+    QByteArray image = firmwareImage(size);
+    image.replace(size / 2, versionTag.size(), versionTag);
     QVERIFY(m_client->write(image));
     int reports = 0;
     uint32_t lastDone = 0;
@@ -171,6 +182,8 @@ void TestDevsimFirmware::wholeFile()
     // The application runs again.
     QVERIFY(m_client->write(getParam(0, 1007)));
     QCOMPARE(int(uint8_t(parse(m_client->nextPacket()).payload[7])), model);
+    const QByteArray version = m_device->value(1009);
+    QCOMPARE(version.left(version.indexOf('\0')), versionAfter);
 }
 
 void TestDevsimFirmware::chunked_data()

@@ -18,6 +18,7 @@ class TestDevsimProgram : public QObject
 private slots:
     void runsAndStops_data();
     void runsAndStops();
+    void runsALine();
     void refusesBadArguments_data();
     void refusesBadArguments();
 };
@@ -89,6 +90,72 @@ void TestDevsimProgram::runsAndStops()
     QVERIFY(output.contains("Stopped."));
 }
 
+namespace {
+bool luhnValid(const QByteArray& digits)
+{
+    int sum = 0;
+    for (int i = 0; i < digits.size(); ++i) {
+        int digit = digits.at(digits.size() - 1 - i) - '0';
+        if (i % 2 == 1)
+            digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
+        sum += digit;
+    }
+    return !digits.isEmpty() && sum % 10 == 0;
+}
+
+// A text value of a ParamValue reply, up to its terminating zero.
+QByteArray textOf(const Parsed& reply)
+{
+    const QByteArray value = reply.payload.mid(7);
+    return value.left(value.indexOf('\0') < 0 ? value.size() : value.indexOf('\0'));
+}
+} // namespace
+
+// A line of devices from one process: numbered links, each device with its own identity.
+void TestDevsimProgram::runsALine()
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath("line");
+    QProcess process;
+    process.start(TARN_DEVSIM_PROGRAM, {"--model", "63", "--count", "3", "--link", prefix});
+    QVERIFY(process.waitForStarted());
+    QString output;
+    QCOMPARE(waitForLine(process, output, "Connect with:"),
+             QStringLiteral("tarnctl --port %1 identify").arg(prefix + "0"));
+
+    QSet<QByteArray> imeis, iccids, uids;
+    for (int index = 0; index < 3; ++index) {
+        const QString link = prefix + QString::number(index);
+        QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+        QVERIFY(output.contains(QStringLiteral("Link: %1 -> ").arg(link)));
+        RawClient client;
+        QVERIFY(client.open(link));
+        QVERIFY(client.write(getParam(0, 1064)));
+        const QByteArray imei = textOf(parse(client.nextPacket()));
+        QVERIFY(client.write(getParam(1, 1065)));
+        const QByteArray iccid = textOf(parse(client.nextPacket()));
+        QVERIFY(client.write(getParam(2, 1097)));
+        const QByteArray uid = parse(client.nextPacket()).payload.mid(7);
+        QVERIFY2(imei.size() == 15 && luhnValid(imei), imei.constData());
+        QVERIFY2(iccid.size() == 20 && luhnValid(iccid), iccid.constData());
+        QCOMPARE(uid.size(), 8);
+        QVERIFY(
+            output.contains(QStringLiteral("Device %1: IMEI %2").arg(index).arg(QString(imei))));
+        imeis.insert(imei);
+        iccids.insert(iccid);
+        uids.insert(uid);
+    }
+    QCOMPARE(imeis.size(), 3);
+    QCOMPARE(iccids.size(), 3);
+    QCOMPARE(uids.size(), 3);
+
+    QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    for (int index = 0; index < 3; ++index)
+        QVERIFY(!QFileInfo(prefix + QString::number(index)).isSymLink());
+}
+
 void TestDevsimProgram::refusesBadArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -97,6 +164,8 @@ void TestDevsimProgram::refusesBadArguments_data()
     QTest::newRow("model not a number") << QStringList{"--model", "RX-A"};
     QTest::newRow("bad pace") << QStringList{"--model", "32", "--pace", "fast"};
     QTest::newRow("bad password") << QStringList{"--model", "36", "--password", "12345"};
+    QTest::newRow("no devices") << QStringList{"--model", "33", "--count", "0"};
+    QTest::newRow("too many devices") << QStringList{"--model", "33", "--count", "65"};
 }
 
 void TestDevsimProgram::refusesBadArguments()
