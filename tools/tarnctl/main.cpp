@@ -3,12 +3,14 @@
 #include "ctlcommands.h"
 #include "devicetypes.h"
 #include "linklog.h"
+#include "provisioncommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTextStream>
 
+#include <fcntl.h>
 #include <optional>
 #include <unistd.h>
 
@@ -57,14 +59,52 @@ Commands:
                          a device waiting in its bootloader (an interrupted upload) is flashed
                          as soon as it greets
 
+Production line:
+  provision --profile FILE [--firmware FILE --firmware-version X.Y.Z] [--set FIELD=VALUE ...]
+            [--per-device CSV [--require-row]] [--port PATH ...] [--watch [--again]]
+            [--port-dir DIR] [--no-verify] [--journal PATH|URL] [--station NAME]
+            [--operator NAME] [--json]
+                         provision every device at once (every port with the device's USB
+                         identity, the --port list, or the links in --port-dir): identify,
+                         refuse another model than the profile's, read IMEI, ICCID, device ID
+                         and firmware version, upload the firmware when the version differs,
+                         read the settings, put the profile, the --set values and the device's
+                         CSV row over them, write, read back and compare (unless --no-verify),
+                         and journal the attempt. --set and CSV columns name settings by field
+                         name (apn, mqttClientName, ...); values take the setting's form (numbers,
+                         comma-separated number lists, texts, hexadecimal records); texts may use
+                         {imei}, {iccid} and {deviceId}. The CSV is keyed by an imei or deviceId
+                         column; a device without a row gets the profile alone, or is refused
+                         with --require-row. Anything wrong in the files or values is refused
+                         before a device is touched. A terminal shows a live table, other output
+                         one line per event, --json one object per finished device.
+                         --watch is station mode: devices are provisioned as they are plugged
+                         in, an IMEI once per run unless --again; Ctrl+C lets the devices under
+                         way finish, a second Ctrl+C stops them at once.
+  history [IMEI] [--since DATE] [--station NAME] [--journal PATH|URL] [--json | --export FILE]
+                         list the journal's records, oldest first; --json one object per record,
+                         --export a CSV file for a spreadsheet (UTF-8 with a byte-order mark)
+  journal sync [--journal URL]
+                         send the records waiting in the local spool to the PostgreSQL journal
+  journal login [--journal URL]
+                         keep the PostgreSQL journal's password in the system keyring (read from
+                         the terminal without echo)
+
+Journal: the SQLite file journal.sqlite in the user's data folder, the SQLite file --journal PATH,
+or a PostgreSQL database shared by the stations, --journal postgresql://USER@HOST[:PORT]/DB (HOST
+may be a percent-encoded socket folder). Its password comes from the keyring or PGPASSWORD (or
+~/.pgpass), never from the command line. Records go to a local spool first and are sent in order
+when the server answers; a record is never stored twice.
+
 Exit status:
   0  success
   1  usage, file or format error
-  2  no device, port busy or link lost
+  2  no device, port busy or link lost; the journal's server cannot be reached
   3  refused by the device (access denied, wrong password, too many attempts)
   4  the device reported a failure (settings not saved, firmware failed, flash corrupted,
      function not supported), did not take every setting written with --verify, or a
-     firmware upload step timed out
+     firmware upload step timed out; provision: a device was not provisioned (failed, refused
+     or interrupted)
   5  diff: the settings differ
 
 Command names:
@@ -92,6 +132,16 @@ std::optional<int> numberIn(const QString& text, int minimum, int maximum)
     return int(value);
 }
 
+// What is written to standard output behind this program's back goes nowhere.
+void quietStandardOutput()
+{
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+}
+
 QString knownModels()
 {
     QStringList codes;
@@ -105,6 +155,8 @@ QString knownModels()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The window's name: both keep the journal in the same data folder.
+    QCoreApplication::setApplicationName(QStringLiteral("tarn-configurator"));
 
     // Standard output carries only this program's results; whatever else writes to it (the link
     // prints two progress texts there) goes to standard error instead.
@@ -169,8 +221,11 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
+    // Without --verbose only this program's results and messages are shown: the journal's
+    // trouble is told by the production commands themselves.
     if (!verbose)
-        QLoggingCategory::setFilterRules(QStringLiteral("tarn.*.debug=false"));
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("tarn.*.debug=false\ntarn.*.info=false\ntarn.journal.warning=false"));
     // The link's two progress texts are debug lines here too: shown with --verbose only.
     setLinkConsole([](const char* text) { qCDebug(lcLink).noquote() << text; });
     if (args.isEmpty()) {
@@ -215,6 +270,16 @@ int main(int argc, char* argv[])
         return runPassword(options, text(args.first()), out, err);
     if (command == "firmware" && args.size() == 1)
         return runFirmware(options, file(0), out, err);
+    if (command == "provision") {
+        // The link's two progress texts would break into the live table.
+        if (!verbose)
+            quietStandardOutput();
+        return runProvision(options, args, out, err, results.handle());
+    }
+    if (command == "history")
+        return runHistory(args, out, err);
+    if (command == "journal")
+        return runJournal(args, out, err);
 
     QStringList rest;
     for (const QByteArray& arg : args)
