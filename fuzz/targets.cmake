@@ -5,6 +5,7 @@ set(TARN_FUZZ_TARGETS
   settingsfile  tarn_model
   settingssaver tarn_model
   settingtext   tarn_model
+  perdevicetable tarn_production
   linkpacket    tarn_link
   linkscan      tarn_link
   sftpnames     tarn_fileserver

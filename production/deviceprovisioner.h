@@ -5,6 +5,7 @@
 #include "settingsimage.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -44,6 +45,9 @@ struct DeviceStatus
     JournalOutcome outcome = JournalOutcome::Failed; // once finished
     QString message; // the error, the reason for a refusal, or what was done
 };
+
+Q_DECLARE_METATYPE(DeviceStatus)
+Q_DECLARE_METATYPE(JournalRecord)
 
 // Provisions the device on one port: its own link with its own settings image, driven step by
 // step by the link's signals on the shared event loop, ending in one journal record. Whatever

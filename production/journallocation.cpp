@@ -40,8 +40,7 @@ JournalLocation JournalLocation::parse(const QString& text, QString* error)
         return location;
     }
 
-    // The host is taken from the text itself: QUrl would refuse a percent-encoded socket folder.
-    const QUrl url(text, QUrl::StrictMode);
+    // Taken apart by hand: QUrl refuses a percent-encoded socket folder as a host.
     JournalLocation location;
     location.kind = Kind::PostgreSQL;
     const QString rest = text.mid(text.indexOf(QLatin1String("://")) + 3);
@@ -72,7 +71,8 @@ JournalLocation JournalLocation::parse(const QString& text, QString* error)
     location.database = QUrl::fromPercentEncoding(path.section(QLatin1Char('?'), 0, 0).toUtf8());
 
     if (location.user.isEmpty() || location.host.isEmpty() || location.database.isEmpty() ||
-        !url.isValid() || path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('#')))
+        path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('#')) ||
+        path.contains(QLatin1Char('/')))
         *error = Tr::tr("the journal's address must read postgresql://USER@HOST[:PORT]/DB");
     return location;
 }
@@ -81,11 +81,12 @@ QString JournalLocation::displayName() const
 {
     if (kind == Kind::SQLite)
         return path;
-    return QStringLiteral("postgresql://%1@%2:%3/%4")
-        .arg(QString::fromUtf8(QUrl::toPercentEncoding(user)),
-             QString::fromUtf8(QUrl::toPercentEncoding(host)))
-        .arg(port)
-        .arg(QString::fromUtf8(QUrl::toPercentEncoding(database)));
+    // Joined, not arg()ed: percent signs of the encoded parts would be read as placeholders.
+    auto encoded = [](const QString& part) {
+        return QString::fromUtf8(QUrl::toPercentEncoding(part));
+    };
+    return QStringLiteral("postgresql://") + encoded(user) + QLatin1Char('@') + encoded(host) +
+           QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + encoded(database);
 }
 
 QString JournalLocation::keyringAccount() const

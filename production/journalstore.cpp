@@ -110,10 +110,17 @@ QDateTime timeFrom(const QVariant& value)
     return QDateTime::fromString(value.toString(), Qt::ISODateWithMs).toUTC();
 }
 
+// Ends a failed transaction; a connection the server has cut has nothing to end.
+void rollBack(QSqlDatabase& db)
+{
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+}
+
 QString describe(const QSqlError& error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed();
+    return text.simplified(); // the server's texts come in several lines
 }
 
 } // namespace
@@ -175,10 +182,13 @@ std::unique_ptr<JournalStore> JournalStore::open(const JournalLocation& location
         return nullptr;
     }
     QSqlQuery setup(db);
-    const QStringList statements = location.isServer()
-                                       ? QStringList{QStringLiteral("SET TIME ZONE 'UTC'")}
-                                       : QStringList{QStringLiteral("PRAGMA journal_mode=WAL"),
-                                                     QStringLiteral("PRAGMA foreign_keys=ON")};
+    const QStringList statements =
+        location.isServer()
+            // Notices (a table that is there already) would go to standard error unasked.
+            ? QStringList{QStringLiteral("SET TIME ZONE 'UTC'"),
+                          QStringLiteral("SET client_min_messages TO WARNING")}
+            : QStringList{QStringLiteral("PRAGMA journal_mode=WAL"),
+                          QStringLiteral("PRAGMA foreign_keys=ON")};
     for (const QString& statement : statements) {
         if (!setup.exec(statement)) {
             *error = Tr::tr("cannot open the journal %1: %2")
@@ -198,7 +208,7 @@ bool JournalStore::prepareSchema(QString* error)
     auto fail = [&](const QSqlQuery& failed) {
         *error = Tr::tr("cannot prepare the journal %1: %2")
                      .arg(m_location.displayName(), describe(failed.lastError()));
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        rollBack(db);
         return false;
     };
     if (!query.exec(m_server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
@@ -216,7 +226,7 @@ bool JournalStore::prepareSchema(QString* error)
         return fail(query);
     const int version = query.next() ? query.value(0).toInt() : 0;
     if (version > currentSchemaVersion()) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        rollBack(db);
         *error = Tr::tr("the journal %1 has schema version %2, newer than this program knows "
                         "(%3); use a newer version of the program")
                      .arg(m_location.displayName())
@@ -254,7 +264,7 @@ JournalStore::Stored JournalStore::insert(const JournalRecord& record, QString* 
     QSqlQuery query(db);
     auto fail = [&](const QSqlQuery& failed) {
         *error = describe(failed.lastError());
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        rollBack(db);
         return Stored::Failed;
     };
     if (!query.exec(m_server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))

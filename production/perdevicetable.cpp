@@ -4,6 +4,7 @@
 #include "settingtext.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 namespace {
@@ -97,10 +98,12 @@ private:
     int m_line = 1;
 };
 
-// The separator the header line uses most: comma, semicolon or tab.
+// The separator the header line (the first that is not blank) uses most: comma, semicolon or
+// tab.
 QChar separatorOf(const QString& text)
 {
-    const QString header = text.left(text.indexOf(QLatin1Char('\n')));
+    const QString rest = text.mid(text.indexOf(QRegularExpression(QStringLiteral("\\S"))));
+    const QString header = rest.left(rest.indexOf(QLatin1Char('\n')));
     QChar best = QLatin1Char(',');
     int most = header.count(best);
     for (QChar candidate : {QLatin1Char(';'), QLatin1Char('\t')}) {
@@ -198,10 +201,13 @@ PerDeviceTable PerDeviceTable::parse(const QByteArray& bytes, uint8_t model,
     // The header: one key column, the others device settings of the model, each once.
     CsvRecord header;
     Problem broken;
-    if (!reader.next(&header, &broken)) {
-        problem(broken);
-        return table;
-    }
+    do {
+        if (!reader.next(&header, &broken)) {
+            problem(broken);
+            return table;
+        }
+    } while (isBlank(header.cells) && !reader.atEnd());
+    const int headerLine = header.line;
     int keyIndex = -1;
     QList<const SettingInfo*> settings;
     QStringList names;
@@ -212,7 +218,7 @@ PerDeviceTable PerDeviceTable::parse(const QByteArray& bytes, uint8_t model,
         const int column = i + 1;
         if (name == kImeiColumn || name == kDeviceIdColumn) {
             if (keyIndex >= 0) {
-                if (problem({1, column, name,
+                if (problem({headerLine, column, name,
                              Tr::tr("the table is keyed by one column, \"imei\" or \"deviceId\"; "
                                     "this is a second")}))
                     return table;
@@ -223,12 +229,12 @@ PerDeviceTable PerDeviceTable::parse(const QByteArray& bytes, uint8_t model,
             continue;
         }
         if (name.isEmpty()) {
-            if (problem({1, column, {}, Tr::tr("the column has no name")}))
+            if (problem({headerLine, column, {}, Tr::tr("the column has no name")}))
                 return table;
             continue;
         }
         if (names.indexOf(name) < i) {
-            if (problem({1, column, name, Tr::tr("the column is there twice")}))
+            if (problem({headerLine, column, name, Tr::tr("the column is there twice")}))
                 return table;
             continue;
         }
@@ -237,14 +243,15 @@ PerDeviceTable PerDeviceTable::parse(const QByteArray& bytes, uint8_t model,
         if (setting && !setting->isSupportedBy(model))
             error = Tr::tr("%1 has no setting \"%2\"").arg(deviceNameOrCode(model), name);
         if (!error.isEmpty()) {
-            if (problem({1, column, name, error}))
+            if (problem({headerLine, column, name, error}))
                 return table;
             continue;
         }
         settings[i] = setting;
     }
     if (keyIndex < 0) {
-        problem({1, 0, {}, Tr::tr("the table needs an \"imei\" or a \"deviceId\" column")});
+        problem(
+            {headerLine, 0, {}, Tr::tr("the table needs an \"imei\" or a \"deviceId\" column")});
         return table;
     }
     if (!problems->isEmpty())

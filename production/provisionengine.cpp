@@ -12,6 +12,9 @@ struct Tr
 ProvisionEngine::ProvisionEngine(const ProvisionPlan& plan, Journal* journal, QObject* parent)
     : QObject(parent), m_plan(plan), m_journal(journal)
 {
+    // Views and tests may take the engine's signals queued.
+    qRegisterMetaType<DeviceStatus>();
+    qRegisterMetaType<JournalRecord>();
 }
 
 void ProvisionEngine::addPort(const QString& port)

@@ -18,7 +18,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocale>
+
 #include <QSysInfo>
+#include <atomic>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -31,6 +33,37 @@ QString loginName()
         return QString::fromLocal8Bit(user->pw_name);
     return qEnvironmentVariable("USER");
 }
+
+// Sends the program's log messages to a view's notes while it lives.
+class MessageRoute
+{
+public:
+    explicit MessageRoute(ProvisionView* view)
+    {
+        s_view = view;
+        m_previous = qInstallMessageHandler(&MessageRoute::handle);
+    }
+    ~MessageRoute()
+    {
+        qInstallMessageHandler(m_previous);
+        s_view = nullptr;
+    }
+    MessageRoute(const MessageRoute&) = delete;
+    MessageRoute& operator=(const MessageRoute&) = delete;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        // Queued to the view's thread; the view outlives the route.
+        if (ProvisionView* view = s_view)
+            QMetaObject::invokeMethod(view, [view, text] { view->note(text); });
+    }
+
+    static std::atomic<ProvisionView*> s_view;
+    QtMessageHandler m_previous;
+};
+
+std::atomic<ProvisionView*> MessageRoute::s_view{nullptr};
 
 QString summary(const ProvisionEngine& engine)
 {
@@ -136,21 +169,27 @@ int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStre
                                         .arg(location.displayName(), error));
                      });
 
+    // Whatever else wants to say something (Qt itself, a library) is told as a note, from any
+    // thread, so that it does not break into the live table.
+    const MessageRoute route(view.get());
+
     QEventLoop loop;
     QObject::connect(&engine, &ProvisionEngine::idle, &loop, [&] {
         if (!engine.isTaking())
             loop.quit();
     });
     InterruptSignals stopSignals;
+    bool finishing = false;
     QObject::connect(&stopSignals, &InterruptSignals::interrupted, &loop, [&] {
-        if (engine.isTaking()) {
-            watcher.stop();
-            view->note(QStringLiteral("Finishing the devices under way; Ctrl+C again stops them "
-                                      "at once."));
-            engine.stopTaking();
-        } else {
+        if (finishing) {
             engine.interrupt();
+            return;
         }
+        finishing = true;
+        watcher.stop();
+        view->note(QStringLiteral("Finishing the devices under way; Ctrl+C again stops them at "
+                                  "once."));
+        engine.stopTaking();
     });
     QObject::connect(&stopSignals, &InterruptSignals::terminated, &loop, [&] {
         watcher.stop();
@@ -178,6 +217,7 @@ int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStre
     watcher.stop();
 
     const SpoolResult spool = journal.finish();
+    QCoreApplication::sendPostedEvents(); // the last notes
     view->close();
     if (!json) {
         out << "Devices: " << summary(engine) << Qt::endl;
