@@ -158,6 +158,36 @@ def main():
                 target = "" if "apart" in label else f"  {verdict(value < 1.0)}"
                 out.append(f"   {label:72} {value:7.3f} %{target} (n={count(name)})")
 
+    if med("provision.1.seconds") is not None:
+        one = med("provision.1.seconds")
+        out.append("\n6. Production line: provisioning at once (write + verify, SQLite journal), "
+                   "emulated devices at 115 200 baud. Medians.")
+        out.append(f"   {'devices':>7} {'seconds':>8} {'vs one':>7} {'CPU/device ms':>14} "
+                   f"{'emulator CPU/device ms':>23}  target")
+        for devices in (1, 4, 8, 16):
+            p = f"provision.{devices}."
+            if med(p + "seconds") is None:
+                continue
+            ratio = med(p + "seconds") / one
+            target = f"<= 1.3x: {verdict(ratio <= 1.3)}" if devices == 16 else ""
+            out.append(f"   {devices:>7} {med(p + 'seconds'):8.3f} {ratio:7.2f} "
+                       f"{med(p + 'cpu_ms_per_device'):14.2f} "
+                       f"{med(p + 'emulator_cpu_ms_per_device'):23.2f}  {target} "
+                       f"(n={count(p + 'seconds')})")
+
+    if med("journal.pg.w1.records_per_s") is not None:
+        out.append("\n7. Shared journal: records per second into one PostgreSQL server flushing every "
+                   "commit, from several connections at once. Medians.")
+        out.append(f"   {'writers':>7} {'records/s':>10} {'ms/record':>10} {'server CPU %':>13} "
+                   f"{'writers CPU %':>14}")
+        for writers in (1, 2, 4, 8, 16):
+            p = f"journal.pg.w{writers}."
+            if med(p + "records_per_s") is None:
+                continue
+            out.append(f"   {writers:>7} {med(p + 'records_per_s'):10.0f} "
+                       f"{med(p + 'ms_per_record'):10.2f} {med(p + 'server_cpu_percent'):13.1f} "
+                       f"{med(p + 'client_cpu_percent'):14.1f} (n={count(p + 'records_per_s')})")
+
     print("\n".join(out))
 
 

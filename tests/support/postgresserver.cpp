@@ -20,7 +20,12 @@ namespace {
 constexpr char kOwner[] = "postgres";
 } // namespace
 
-PostgresServer::PostgresServer() : m_asRoot(::getuid() == 0) {}
+PostgresServer::PostgresServer(bool durable) : m_asRoot(::getuid() == 0), m_durable(durable) {}
+
+qint64 PostgresServer::processId() const
+{
+    return m_server ? m_server->processId() : 0;
+}
 
 PostgresServer::~PostgresServer()
 {
@@ -115,15 +120,15 @@ bool PostgresServer::start()
 {
     if (isRunning())
         return true;
-    const QStringList command = ownerCommand(
-        QStringLiteral("postgres"),
-        {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-k"),
-         m_dir.path(), QStringLiteral("-p"), QString::number(port()), QStringLiteral("-c"),
-         QStringLiteral("listen_addresses="),
-         // Durability is not what these tests are about; speed is.
-         QStringLiteral("-c"), QStringLiteral("fsync=off"), QStringLiteral("-c"),
-         QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
-         QStringLiteral("synchronous_commit=off")});
+    QStringList arguments{QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                          QStringLiteral("-k"), m_dir.path(),
+                          QStringLiteral("-p"), QString::number(port()),
+                          QStringLiteral("-c"), QStringLiteral("listen_addresses=")};
+    if (!m_durable)
+        arguments << QStringLiteral("-c") << QStringLiteral("fsync=off") << QStringLiteral("-c")
+                  << QStringLiteral("full_page_writes=off") << QStringLiteral("-c")
+                  << QStringLiteral("synchronous_commit=off");
+    const QStringList command = ownerCommand(QStringLiteral("postgres"), arguments);
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::MergedChannels);
     m_server->setStandardOutputFile(m_dir.filePath(QStringLiteral("server.log")),

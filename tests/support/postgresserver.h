@@ -13,8 +13,13 @@
 class PostgresServer
 {
 public:
-    PostgresServer();
+    // `durable`: the server's own defaults (every commit flushed to the disk), as a real line
+    // runs it; otherwise flushing is off, which makes no difference to what the tests check.
+    explicit PostgresServer(bool durable = false);
     ~PostgresServer();
+
+    // The server's processes, for measuring what they use.
+    qint64 processId() const;
 
     // initdb and the first start; false with why() when that fails.
     bool setUp();
@@ -46,4 +51,5 @@ private:
     std::unique_ptr<QProcess> m_server;
     QString m_why;
     bool m_asRoot;
+    bool m_durable;
 };
