@@ -660,6 +660,65 @@ than:</source>
     </message>
 </context>
 <context>
+    <name>Journal</name>
+    <message>
+        <source>the record could not be stored</source>
+        <translation>запись не удалось сохранить</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s address carries a password; keep the password in the keyring (tarnctl journal login) or in PGPASSWORD instead</source>
+        <translation>в адресе журнала указан пароль; храните пароль в связке ключей (tarnctl journal login) или в PGPASSWORD</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s port must be a number from 1 to 65535</source>
+        <translation>порт журнала должен быть числом от 1 до 65535</translation>
+    </message>
+    <message>
+        <source>the journal&apos;s address must read postgresql://USER@HOST[:PORT]/DB</source>
+        <translation>адрес журнала должен иметь вид postgresql://ПОЛЬЗОВАТЕЛЬ@СЕРВЕР[:ПОРТ]/БАЗА</translation>
+    </message>
+    <message>
+        <source>succeeded</source>
+        <translation>успешно</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>ошибка</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>отклонено</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>прервано</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>пропущено</translation>
+    </message>
+    <message>
+        <source>the Qt SQL driver for %1 is not installed</source>
+        <translation>драйвер Qt SQL для %1 не установлен</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>не удаётся создать папку %1</translation>
+    </message>
+    <message>
+        <source>cannot open the journal %1: %2</source>
+        <translation>не удаётся открыть журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot prepare the journal %1: %2</source>
+        <translation>не удаётся подготовить журнал %1: %2</translation>
+    </message>
+    <message>
+        <source>the journal %1 has schema version %2, newer than this program knows (%3); use a newer version of the program</source>
+        <translation>журнал %1 имеет версию схемы %2, более новую, чем известна программе (%3); используйте более новую версию программы</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Diagnostic report saved to %1</source>
@@ -2664,6 +2723,222 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
 </context>
 <context>
+    <name>PerDeviceTable</name>
+    <message>
+        <source>text after the closing quote of a cell</source>
+        <translation>текст после закрывающей кавычки ячейки</translation>
+    </message>
+    <message>
+        <source>a quoted cell is not closed</source>
+        <translation>ячейка в кавычках не закрыта</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>line %1, column %2: %3</source>
+        <translation>строка %1, столбец %2: %3</translation>
+    </message>
+    <message>
+        <source>line %1, column %2 (%3): %4</source>
+        <translation>строка %1, столбец %2 (%3): %4</translation>
+    </message>
+    <message>
+        <source>the table is not UTF-8 text</source>
+        <translation>таблица не является текстом в UTF-8</translation>
+    </message>
+    <message>
+        <source>the table is keyed by one column, &quot;imei&quot; or &quot;deviceId&quot;; this is a second</source>
+        <translation>ключом таблицы служит один столбец, «imei» или «deviceId»; это второй</translation>
+    </message>
+    <message>
+        <source>the column has no name</source>
+        <translation>у столбца нет имени</translation>
+    </message>
+    <message>
+        <source>the column is there twice</source>
+        <translation>столбец указан дважды</translation>
+    </message>
+    <message>
+        <source>%1 has no setting &quot;%2&quot;</source>
+        <translation>у %1 нет настройки «%2»</translation>
+    </message>
+    <message>
+        <source>the table needs an &quot;imei&quot; or a &quot;deviceId&quot; column</source>
+        <translation>в таблице нужен столбец «imei» или «deviceId»</translation>
+    </message>
+    <message>
+        <source>%1 cells, the header has %2</source>
+        <translation>ячеек: %1, в заголовке: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IMEI (14 to 17 digits)</source>
+        <translation>«%1» — не IMEI (от 14 до 17 цифр)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a device ID (16 hexadecimal digits)</source>
+        <translation>«%1» — не идентификатор устройства (16 шестнадцатеричных цифр)</translation>
+    </message>
+    <message>
+        <source>%1 is given on line %2 already</source>
+        <translation>%1 уже указан в строке %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlannedValue</name>
+    <message>
+        <source>templates can only stand in text settings</source>
+        <translation>шаблоны допустимы только в текстовых настройках</translation>
+    </message>
+    <message>
+        <source>%1 (with the longest IMEI, ICCID and device ID)</source>
+        <translation>%1 (с самыми длинными IMEI, ICCID и идентификатором устройства)</translation>
+    </message>
+</context>
+<context>
+    <name>Provisioning</name>
+    <message>
+        <source>connecting</source>
+        <translation>подключение</translation>
+    </message>
+    <message>
+        <source>reading identity</source>
+        <translation>чтение данных устройства</translation>
+    </message>
+    <message>
+        <source>updating firmware</source>
+        <translation>обновление прошивки</translation>
+    </message>
+    <message>
+        <source>reading settings</source>
+        <translation>чтение настроек</translation>
+    </message>
+    <message>
+        <source>applying values</source>
+        <translation>подстановка значений</translation>
+    </message>
+    <message>
+        <source>writing settings</source>
+        <translation>запись настроек</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>проверка</translation>
+    </message>
+    <message>
+        <source>journal</source>
+        <translation>журнал</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>готово</translation>
+    </message>
+    <message>
+        <source>no device answers on %1</source>
+        <translation>на %1 не отвечает ни одно устройство</translation>
+    </message>
+    <message>
+        <source>stopped before the device was done</source>
+        <translation>остановлено до завершения работы с устройством</translation>
+    </message>
+    <message>
+        <source>firmware written, the device restarted</source>
+        <translation>прошивка записана, устройство перезапущено</translation>
+    </message>
+    <message>
+        <source>the device is %1, the profile is for %2</source>
+        <translation>устройство — %1, профиль — для %2</translation>
+    </message>
+    <message>
+        <source>firmware %1</source>
+        <translation>прошивка %1</translation>
+    </message>
+    <message>
+        <source>after the update the device reports firmware %1, not %2</source>
+        <translation>после обновления устройство сообщает прошивку %1, а не %2</translation>
+    </message>
+    <message>
+        <source>IMEI %1, ICCID %2, device ID %3, firmware %4</source>
+        <translation>IMEI %1, ICCID %2, идентификатор %3, прошивка %4</translation>
+    </message>
+    <message>
+        <source>the device has firmware %1 already</source>
+        <translation>на устройстве уже прошивка %1</translation>
+    </message>
+    <message>
+        <source>the device waited in its bootloader</source>
+        <translation>устройство ожидало в загрузчике</translation>
+    </message>
+    <message>
+        <source>the device did not come back after the firmware update</source>
+        <translation>устройство не вернулось после обновления прошивки</translation>
+    </message>
+    <message>
+        <source>%1 settings</source>
+        <translation>настроек: %1</translation>
+    </message>
+    <message>
+        <source>profile and row %1 of the per-device table</source>
+        <translation>профиль и строка %1 таблицы значений устройств</translation>
+    </message>
+    <message>
+        <source>profile</source>
+        <translation>профиль</translation>
+    </message>
+    <message>
+        <source>the device holds other values than were written: %1</source>
+        <translation>в устройстве другие значения, чем были записаны: %1</translation>
+    </message>
+    <message>
+        <source>the device holds what was written</source>
+        <translation>в устройстве то, что было записано</translation>
+    </message>
+    <message>
+        <source>the journal could not store the record: %1</source>
+        <translation>журнал не смог сохранить запись: %1</translation>
+    </message>
+    <message>
+        <source>provisioned already in this run</source>
+        <translation>уже настроено в этом запуске</translation>
+    </message>
+    <message>
+        <source>under way on %1</source>
+        <translation>уже настраивается на %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProvisionPlan</name>
+    <message>
+        <source>the profile is for %1, which is no model this program knows</source>
+        <translation>профиль предназначен для %1 — модели, неизвестной программе</translation>
+    </message>
+    <message>
+        <source>%1 more records do not apply</source>
+        <translation>ещё записей, которые не применяются: %1</translation>
+    </message>
+    <message>
+        <source>%1 has no setting &quot;%2&quot;</source>
+        <translation>у %1 нет настройки «%2»</translation>
+    </message>
+    <message>
+        <source>--require-row needs a per-device table (--per-device)</source>
+        <translation>для --require-row нужна таблица значений устройств (--per-device)</translation>
+    </message>
+    <message>
+        <source>--firmware needs --firmware-version: the version the file brings, so that devices that have it are left alone</source>
+        <translation>для --firmware нужен --firmware-version: версия в файле, чтобы не трогать устройства, где она уже стоит</translation>
+    </message>
+    <message>
+        <source>--firmware-version needs --firmware</source>
+        <translation>для --firmware-version нужен --firmware</translation>
+    </message>
+    <message>
+        <source>the per-device table has no row for %1 %2</source>
+        <translation>в таблице значений устройств нет строки для %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>RXMModbusDeviceWidget</name>
     <message>
         <location filename="../../model/settingchoices.cpp" line="-67"/>
@@ -3783,6 +4058,73 @@ When checking the checkbox, the communication session will be made within a day 
     </message>
 </context>
 <context>
+    <name>SettingText</name>
+    <message>
+        <source>a number is missing</source>
+        <translation>не хватает числа</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number</source>
+        <translation>«%1» — не число</translation>
+    </message>
+    <message>
+        <source>%1 is out of the range %2</source>
+        <translation>%1 вне диапазона %2</translation>
+    </message>
+    <message>
+        <source>one number expected, not %1</source>
+        <translation>ожидается одно число, а не %1</translation>
+    </message>
+    <message>
+        <source>%1 numbers separated by commas expected, not %2</source>
+        <translation>ожидается чисел через запятую: %1, а не %2</translation>
+    </message>
+    <message>
+        <source>a text cannot hold a zero character</source>
+        <translation>текст не может содержать нулевой символ</translation>
+    </message>
+    <message>
+        <source>the text takes %1 bytes, at most %2 fit</source>
+        <translation>текст занимает байт: %1, помещается не более %2</translation>
+    </message>
+    <message>
+        <source>%1 hexadecimal digits expected</source>
+        <translation>ожидается шестнадцатеричных цифр: %1</translation>
+    </message>
+    <message>
+        <source>this setting cannot be given as text</source>
+        <translation>эту настройку нельзя задать текстом</translation>
+    </message>
+    <message>
+        <source>a number %1</source>
+        <translation>число %1</translation>
+    </message>
+    <message>
+        <source>%1 numbers %2 separated by commas</source>
+        <translation>чисел %2 через запятую: %1</translation>
+    </message>
+    <message>
+        <source>a text of up to %1 bytes</source>
+        <translation>текст длиной до %1 байт</translation>
+    </message>
+    <message>
+        <source>%1 hexadecimal digits</source>
+        <translation>шестнадцатеричных цифр: %1</translation>
+    </message>
+    <message>
+        <source>no setting is named &quot;%1&quot;</source>
+        <translation>нет настройки с именем «%1»</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a state value of the device, not a setting</source>
+        <translation>«%1» — параметр состояния устройства, а не настройка</translation>
+    </message>
+    <message>
+        <source>FIELD=VALUE expected</source>
+        <translation>ожидается ПОЛЕ=ЗНАЧЕНИЕ</translation>
+    </message>
+</context>
+<context>
     <name>SettingsReviewDialog</name>
     <message>
         <location filename="../../ui/settingsreview.cpp" line="+54"/>
@@ -4212,6 +4554,13 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <location line="+40"/>
         <source>Stopped. The connection to %1 was closed.</source>
         <translation>Остановлено. Соединение с %1 закрыто.</translation>
+    </message>
+</context>
+<context>
+    <name>ValueTemplate</name>
+    <message>
+        <source>{%1} is not a template; the templates are {imei}, {iccid} and {deviceId}</source>
+        <translation>{%1} — не шаблон; шаблоны: {imei}, {iccid} и {deviceId}</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,14 @@
 // The per-device table and the values of a provisioning run: what is read, what is refused and
 // where, and how templates expand.
 #include "deviceidentity.h"
+#include "deviceprovisioner.h"
 #include "devicetypes.h"
+#include "journalrecord.h"
 #include "perdevicetable.h"
 #include "plannedvalue.h"
+#include "tarnresources.h"
 
+#include <QTranslator>
 #include <QtTest>
 
 class TestPerDeviceTable : public QObject
@@ -152,6 +156,25 @@ private slots:
         PerDeviceTable::parse(csv, RXC, &problems);
         QCOMPARE(problems.size(), PerDeviceTable::kMaxProblems);
         QCOMPARE(problems[1].line, 3);
+    }
+
+    // What the line tells people comes in Russian with the Russian translation installed.
+    void toldInRussian()
+    {
+        initTarnResources();
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(":/QtLanguage_ru.qm")));
+        QCoreApplication::installTranslator(&russian);
+        QList<PerDeviceTable::Problem> problems;
+        PerDeviceTable::parse("imei,modbusSlaveId\n861234051234568,300\n", RXC, &problems);
+        const QString problem = problems.value(0).text();
+        const QString outcome = outcomeText(JournalOutcome::Refused);
+        const QString step = stepText(ProvisionStep::Read);
+        QCoreApplication::removeTranslator(&russian);
+        QCOMPARE(problem, QString::fromUtf8("строка 2, столбец 2 (modbusSlaveId): 300 вне "
+                                            "диапазона 0..255"));
+        QCOMPARE(outcome, QString::fromUtf8("отклонено"));
+        QCOMPARE(step, QString::fromUtf8("чтение настроек"));
     }
 
     void templates_data()
