@@ -32,6 +32,9 @@ public:
 
     // The ports SearchDevice walks for the USB identity: this lister's instead of the process's.
     void setPortLister(PortLister lister) { portLister = std::move(lister); }
+    // The settings image this link fills from replies and sends, and its model byte.
+    SettingsImage& linkImage() const { return image; }
+    uint8_t linkModel() const { return deviceType; }
 
     // Read-only views for the window, the command-line tool and tests.
     bool isConnected() const { return connected; }

@@ -24,8 +24,8 @@ void SettingsWriter::start(bool verify_)
 {
     verify = verify_;
     notTaken.clear();
-    sentCopy = settingsImage;
-    sent = SettingValues::fromImage(sentCopy, currentDeviceType);
+    sentCopy = link.linkImage();
+    sent = SettingValues::fromImage(sentCopy, link.linkModel());
     state = State::Writing;
     send();
 }
@@ -51,7 +51,7 @@ void SettingsWriter::settingsRead()
 {
     if (state != State::ReadingBack)
         return;
-    const SettingValues read = SettingValues::fromImage(settingsImage, sent.model());
+    const SettingValues read = SettingValues::fromImage(link.linkImage(), sent.model());
     notTaken = compareSettings(sent, read).differences;
     for (const SettingDifference& difference : qAsConst(notTaken))
         linkLog("Setting not taken by the device:", difference.setting->id);

@@ -8,10 +8,10 @@
 
 class DeviceExchanger;
 
-// Writes the device settings of the image to the connected device as one block and, when asked,
-// reads the model's settings back and compares them with what was sent: a device that answers
-// "applied" but did not take every value is caught. The window, tarnctl and the production line
-// write settings this way.
+// Writes the device settings of the link's image to the connected device as one block and, when
+// asked, reads the model's settings back and compares them with what was sent: a device that
+// answers "applied" but did not take every value is caught. The window, tarnctl and the production
+// line write settings this way.
 class SettingsWriter : public QObject
 {
     Q_OBJECT

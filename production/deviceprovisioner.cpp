@@ -6,7 +6,7 @@
 #include "linktimings.h"
 #include "productionlog.h"
 #include "provisionplan.h"
-#include "writtencheck.h"
+#include "settingdisplay.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -67,8 +67,10 @@ QString stepText(ProvisionStep step)
 DeviceProvisioner::DeviceProvisioner(const QString& port, const ProvisionPlan& plan,
                                      Journal* journal, QObject* parent)
     : QObject(parent), m_port(port), m_plan(plan), m_journal(journal),
-      m_link(new DeviceExchanger(m_image, m_model, this))
+      m_link(new DeviceExchanger(m_image, m_model, this)),
+      m_writer(new SettingsWriter(*m_link, this))
 {
+    qRegisterMetaType<SettingsWriter::Outcome>();
     m_status.port = port;
     applySettingDefaults(m_image);
     m_link->setPortLister([port] { return QList<PortCandidate>{devicePort(port)}; });
@@ -82,8 +84,9 @@ DeviceProvisioner::DeviceProvisioner(const QString& port, const ProvisionPlan& p
     connect(m_link, &DeviceExchanger::StateLoaded, this, &DeviceProvisioner::onStateLoaded, queued);
     connect(m_link, &DeviceExchanger::SettingsLoaded, this, &DeviceProvisioner::onSettingsLoaded,
             queued);
-    connect(m_link, &DeviceExchanger::InfoMessage, this, &DeviceProvisioner::onInfo, queued);
-    connect(m_link, &DeviceExchanger::ErrorMessage, this, &DeviceProvisioner::onError, queued);
+    // The write's answers come through the writer; the link's errors are a lost or refusing device.
+    connect(m_writer, &SettingsWriter::applied, this, &DeviceProvisioner::onApplied, queued);
+    connect(m_writer, &SettingsWriter::finished, this, &DeviceProvisioner::onWritten, queued);
     connect(m_link, &DeviceExchanger::ExchangeError, this, &DeviceProvisioner::onError, queued);
     connect(m_link, &DeviceExchanger::DeviceDisconnected, this, &DeviceProvisioner::onDisconnected,
             queued);
@@ -305,12 +308,12 @@ void DeviceProvisioner::onSettingsLoaded()
 {
     if (m_status.finished)
         return;
-    if (m_status.step == ProvisionStep::Read) {
+    if (m_writer->isReadingBack()) {
+        m_writer->settingsRead();
+    } else if (m_status.step == ProvisionStep::Read) {
         endStep(JournalOutcome::Succeeded,
                 Tr::tr("%1 settings").arg(supportedSettingIds(m_model).size()));
         applyAndWrite();
-    } else if (m_status.step == ProvisionStep::Verify) {
-        verify();
     }
 }
 
@@ -326,46 +329,63 @@ void DeviceProvisioner::applyAndWrite()
     endStep(JournalOutcome::Succeeded,
             row ? Tr::tr("profile and row %1 of the per-device table").arg(row->line)
                 : Tr::tr("profile"));
-    m_written = m_image;
-    m_record.settings = settingsForJournal(m_written, m_model);
+    m_record.settings = settingsForJournal(m_image, m_model);
     begin(ProvisionStep::Write);
-    m_link->SaveSettings();
+    m_writer->start(m_plan.options().verify);
 }
 
-void DeviceProvisioner::onInfo(const QString& text)
+void DeviceProvisioner::onApplied()
 {
-    if (m_status.finished || m_status.step != ProvisionStep::Write ||
-        text != linkText("Device settings applied"))
+    if (m_status.finished)
         return;
-    endStep(JournalOutcome::Succeeded, text);
-    if (!m_plan.options().verify) {
+    endStep(JournalOutcome::Succeeded, linkText("Device settings applied"));
+    if (m_plan.options().verify) {
+        begin(ProvisionStep::Verify);
+        m_requestsAnswered = 0;
+    }
+}
+
+void DeviceProvisioner::onWritten(SettingsWriter::Outcome outcome)
+{
+    if (m_status.finished)
+        return;
+    switch (outcome) {
+    case SettingsWriter::Outcome::Verified:
+        endStep(JournalOutcome::Succeeded, Tr::tr("the device holds what was written"));
         conclude(JournalOutcome::Succeeded, QString());
         return;
-    }
-    begin(ProvisionStep::Verify);
-    m_requestsAnswered = 0;
-    m_link->LoadSettings();
-}
-
-void DeviceProvisioner::verify()
-{
-    const QStringList differences = WrittenCheck::differences(m_written, m_image, m_model);
-    if (!differences.isEmpty()) {
+    case SettingsWriter::Outcome::Applied:
+        conclude(JournalOutcome::Succeeded, QString());
+        return;
+    case SettingsWriter::Outcome::NotTaken: {
+        QStringList differences;
+        for (const SettingDifference& difference : m_writer->differences()) {
+            const SettingDisplay::Difference shown =
+                SettingDisplay::difference(*difference.setting, difference.a, difference.b);
+            differences << Tr::tr("%1: written %2, read back %3")
+                               .arg(difference.setting->displayLabel(), shown.a, shown.b);
+        }
         conclude(JournalOutcome::Failed,
                  Tr::tr("the device holds other values than were written: %1")
                      .arg(differences.join(QLatin1String("; "))));
         return;
     }
-    endStep(JournalOutcome::Succeeded, Tr::tr("the device holds what was written"));
-    conclude(JournalOutcome::Succeeded, QString());
+    case SettingsWriter::Outcome::AccessDenied:
+        conclude(JournalOutcome::Failed, linkText("Access denied"));
+        return;
+    case SettingsWriter::Outcome::Failed:
+        conclude(JournalOutcome::Failed, linkText("Error save settings"));
+        return;
+    case SettingsWriter::Outcome::LinkLost:
+        break;
+    }
+    conclude(JournalOutcome::Failed, linkText("Connection with device is lost"));
 }
 
 void DeviceProvisioner::onError(const QString& text)
 {
     if (m_status.finished)
         return;
-    // The write's answer is an error message; other error messages during a step are the
-    // link's reports of a lost or refusing device.
     conclude(JournalOutcome::Failed, text);
 }
 

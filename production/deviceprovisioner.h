@@ -3,6 +3,7 @@
 #include "deviceidentity.h"
 #include "journalrecord.h"
 #include "settingsimage.h"
+#include "settingswriter.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -82,7 +83,8 @@ private:
     void onConnected(uint8_t model);
     void onStateLoaded();
     void onSettingsLoaded();
-    void onInfo(const QString& text);
+    void onApplied();
+    void onWritten(SettingsWriter::Outcome outcome);
     void onError(const QString& text);
     void onDisconnected();
     void onRequestAnswered();
@@ -98,7 +100,6 @@ private:
     void firmwareInstalled();
     void readSettings();
     void applyAndWrite();
-    void verify();
     // Ends the device: fails the step under way with `message` (unless succeeded), writes the
     // record when there is one to write.
     void conclude(JournalOutcome outcome, const QString& message, bool journal = true);
@@ -110,8 +111,8 @@ private:
     Gate m_gate;
     SettingsImage m_image{};
     uint8_t m_model = 0;
-    SettingsImage m_written{};
     DeviceExchanger* m_link;
+    SettingsWriter* m_writer;
     DeviceIdentity m_identity;
     JournalRecord m_record;
     DeviceStatus m_status;

@@ -2887,12 +2887,16 @@ When checking the checkbox, the communication session will be made within a day 
         <translation>профиль</translation>
     </message>
     <message>
-        <source>the device holds other values than were written: %1</source>
-        <translation>в устройстве другие значения, чем были записаны: %1</translation>
-    </message>
-    <message>
         <source>the device holds what was written</source>
         <translation>в устройстве то, что было записано</translation>
+    </message>
+    <message>
+        <source>%1: written %2, read back %3</source>
+        <translation>%1: записано %2, прочитано %3</translation>
+    </message>
+    <message>
+        <source>the device holds other values than were written: %1</source>
+        <translation>в устройстве другие значения, чем были записаны: %1</translation>
     </message>
     <message>
         <source>the journal could not store the record: %1</source>

@@ -348,7 +348,10 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("forgets") << 0 << "the device holds other values than were written";
+        QTest::newRow("keeps a value") << 0
+                                       << "the device holds other values than were written: MQTT "
+                                          "server: written mqtt.line.example, read back "
+                                          "mqtt.tarn.local";
         QTest::newRow("refuses") << 1 << "Access denied";
     }
     void writeProblems()
