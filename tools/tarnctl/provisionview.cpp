@@ -54,6 +54,13 @@ public:
     {
         draw();
         m_closed = true;
+        // A row is cut at the terminal's width; the reasons are told whole below the table.
+        for (const DeviceStatus& status : m_engine.statuses()) {
+            if (status.finished && status.outcome != JournalOutcome::Succeeded &&
+                !status.message.isEmpty())
+                m_out << status.port << ": " << resultText(status) << '\n';
+        }
+        m_out.flush();
     }
 
 private:
@@ -116,7 +123,8 @@ private:
             lines << m_footer;
         erase();
         for (const QString& line : qAsConst(lines))
-            m_out << line.left(columns) << '\n';
+            m_out << (line.size() > columns ? line.left(columns - 1) + QChar(0x2026) : line)
+                  << '\n';
         m_drawn = lines.size();
         m_out.flush();
     }
