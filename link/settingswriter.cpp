@@ -4,7 +4,7 @@
 #include "linklog.h"
 
 SettingsWriter::SettingsWriter(DeviceExchanger& link, QObject* parent)
-    : QObject(parent), send([&link] { link.SaveSettings(); }),
+    : QObject(parent), link(link), send([&link] { link.SaveSettings(); }),
       readBack([&link] { link.LoadSettings(); })
 {
     connect(&link, &DeviceExchanger::SettingsBlockAnswered, this, &SettingsWriter::answered);

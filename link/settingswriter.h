@@ -64,6 +64,7 @@ private:
     void answered(quint8 status);
     void finish(Outcome outcome);
 
+    DeviceExchanger& link; // its image is the one written and read back
     std::function<void()> send;
     std::function<void()> readBack;
     State state = State::Idle;
