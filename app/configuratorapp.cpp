@@ -14,6 +14,7 @@
 #include "secretvalues.h"
 #include "startoptions.h"
 #include "windowdriver.h"
+#include "windowjournal.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -68,6 +69,8 @@ int runConfigurator(QApplication& app)
 
     // The configuration file lives in the working folder.
     MainWindow window(new DeviceExchanger, QLatin1String(configFileName));
+    // What is done to an emulated device is no work for the journal.
+    window.windowJournal()->setEnabled(!emulator);
     if (!options.screenshotDir.isEmpty()) {
         const int written = ScreenshotRun(&window, emulator.get(), options.screenshotDir).run();
         std::printf("%d screenshots written to %s\n", written, qPrintable(options.screenshotDir));

@@ -6,7 +6,7 @@
 #include "linktimings.h"
 #include "productionlog.h"
 #include "provisionplan.h"
-#include "settingdisplay.h"
+#include "writeoutcome.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -349,37 +349,10 @@ void DeviceProvisioner::onWritten(SettingsWriter::Outcome outcome)
 {
     if (m_status.finished)
         return;
-    switch (outcome) {
-    case SettingsWriter::Outcome::Verified:
+    if (outcome == SettingsWriter::Outcome::Verified)
         endStep(JournalOutcome::Succeeded, Tr::tr("the device holds what was written"));
-        conclude(JournalOutcome::Succeeded, QString());
-        return;
-    case SettingsWriter::Outcome::Applied:
-        conclude(JournalOutcome::Succeeded, QString());
-        return;
-    case SettingsWriter::Outcome::NotTaken: {
-        QStringList differences;
-        for (const SettingDifference& difference : m_writer->differences()) {
-            const SettingDisplay::Difference shown =
-                SettingDisplay::difference(*difference.setting, difference.a, difference.b);
-            differences << Tr::tr("%1: written %2, read back %3")
-                               .arg(difference.setting->displayLabel(), shown.a, shown.b);
-        }
-        conclude(JournalOutcome::Failed,
-                 Tr::tr("the device holds other values than were written: %1")
-                     .arg(differences.join(QLatin1String("; "))));
-        return;
-    }
-    case SettingsWriter::Outcome::AccessDenied:
-        conclude(JournalOutcome::Failed, linkText("Access denied"));
-        return;
-    case SettingsWriter::Outcome::Failed:
-        conclude(JournalOutcome::Failed, linkText("Error save settings"));
-        return;
-    case SettingsWriter::Outcome::LinkLost:
-        break;
-    }
-    conclude(JournalOutcome::Failed, linkText("Connection with device is lost"));
+    const WriteOutcome written = WriteOutcome::of(outcome, m_writer->differences());
+    conclude(written.result, written.error);
 }
 
 void DeviceProvisioner::onError(const QString& text)

@@ -165,6 +165,13 @@ void Journal::sync()
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->send(); });
 }
 
+void Journal::flush()
+{
+    // Queued behind every record added before.
+    QMetaObject::invokeMethod(
+        m_worker, [] {}, Qt::BlockingQueuedConnection);
+}
+
 SpoolResult Journal::finish()
 {
     SpoolResult result;

@@ -43,6 +43,8 @@ public:
     // Waits for every record added so far to be stored and, for a server, for one attempt to send
     // the spool; returns what the attempt left.
     SpoolResult finish();
+    // Waits for every record added so far to be stored (in the journal, or in the spool).
+    void flush();
 
 signals:
     // `error` is empty once the record is stored; otherwise it was not stored anywhere.

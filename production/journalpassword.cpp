@@ -50,6 +50,19 @@ QString lookup(const JournalLocation& location, int timeoutMs)
     return {};
 }
 
+void lookupLater(const JournalLocation& location, QObject* context,
+                 std::function<void(const QString& password)> done)
+{
+    auto* job = new QKeychain::ReadPasswordJob(kService);
+    job->setKey(location.keyringAccount());
+    QObject::connect(job, &QKeychain::Job::finished, context, [job, done = std::move(done)] {
+        if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+            qCDebug(lcJournal).noquote() << "No keyring:" << job->errorString();
+        done(job->error() == QKeychain::NoError ? job->textData() : QString());
+    });
+    job->start();
+}
+
 QString store(const JournalLocation& location, const QString& password, int timeoutMs)
 {
     auto* job = new QKeychain::WritePasswordJob(kService);

@@ -19,6 +19,7 @@
 #include "helpmenu.h"
 #include "horizontalscrollarea.h"
 #include "inputssettingswidget.h"
+#include "journaldialog.h"
 #include "modellayout.h"
 #include "onewiresensorsdialog.h"
 #include "onewiresensorssettings.h"
@@ -48,6 +49,7 @@
 #include "unappliedchanges.h"
 #include "userprompts.h"
 #include "wheelguard.h"
+#include "windowjournal.h"
 #include "windowstatus.h"
 #include "windowtimings.h"
 
@@ -68,6 +70,7 @@
 #include <QTabBar>
 #include <QTextCodec>
 #include <QTimer>
+#include <QToolButton>
 
 #include <iterator>
 #include <optional>
@@ -130,6 +133,7 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     composeStaleNotices();
     composeStatus();
     composeChanges();
+    composeJournal();
 
     consoles = std::make_unique<DeviceConsoles>(
         QList<QPlainTextEdit*>{ui->DeviceOutput, ui->DeviceOutput2, ui->DeviceOutput2_2});
@@ -183,6 +187,7 @@ MainWindow::~MainWindow()
         source->disconnect(this);
     if (fileServer)
         fileServer->disconnect(this);
+    delete journal; // its last records are stored before the link goes
     appSettings->setValue(QLatin1String(firmwareDirKey), firmwareDir);
     appSettings->setValue(QLatin1String(settingsDirKey), settingsDir);
     appSettings->save();
@@ -440,6 +445,69 @@ void MainWindow::composeChanges()
     });
 }
 
+void MainWindow::composeJournal()
+{
+    journal = new WindowJournal(exchanger, this);
+    connect(transfer, &SettingsTransfer::started, journal,
+            [this](SettingsTransfer::Operation operation) {
+                if (operation == SettingsTransfer::Operation::Writing)
+                    journal->writeStarted();
+                else if (operation == SettingsTransfer::Operation::Verifying)
+                    journal->verifyStarted();
+            });
+    connect(applyFlow, &SettingsApply::writeFinished, journal,
+            [this](SettingsWriter::Outcome outcome) {
+                journal->writeFinished(applyFlow->lastWrite(), outcome);
+            });
+    connect(journal, &WindowJournal::told, this, [this](const QString& text, bool stored) {
+        if (stored)
+            activity->info(text);
+        else
+            activity->failure(text);
+    });
+    journalButton = new QToolButton;
+    journalButton->setObjectName(QStringLiteral("journalButton"));
+    journalButton->setAutoRaise(true);
+    journalButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(journalButton, &QToolButton::clicked, this, &MainWindow::editJournalSettings);
+    statusBar()->addPermanentWidget(journalButton);
+}
+
+// The status bar names who the journal's records name: the station and the operator.
+void MainWindow::showJournalSettings()
+{
+    const WindowJournalSettings& settings = journal->settings();
+    const QString text = tr("Station %1 \u00b7 operator %2")
+                             .arg(settings.stationName(), settings.operatorOrDefault());
+    // Long names are shortened in the status bar, each on its own; the tooltip has them whole.
+    const QFontMetrics metrics = journalButton->fontMetrics();
+    const auto shortened = [&metrics](const QString& name) {
+        return metrics.elidedText(name, Qt::ElideMiddle, metrics.averageCharWidth() * 18);
+    };
+    journalButton->setText(
+        tr("Station %1 \u00b7 operator %2")
+            .arg(shortened(settings.stationName()), shortened(settings.operatorOrDefault())));
+    journalButton->setToolTip(
+        tr("%1. Settings writes and firmware updates are recorded in the journal with these "
+           "names; click to change them.")
+            .arg(text));
+    journalButton->setAccessibleName(tr("Journal station and operator"));
+    journalButton->setAccessibleDescription(text);
+}
+
+void MainWindow::editJournalSettings()
+{
+    JournalDialog dialog(this);
+    dialog.setSettings(journal->settings());
+    if (userPrompts().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const WindowJournalSettings settings = dialog.settings();
+    journal->setSettings(settings);
+    settings.write(*appSettings);
+    appSettings->save();
+    showJournalSettings();
+}
+
 QString MainWindow::pageOf(uint16_t id) const
 {
     QPushButton* const buttons[] = {ui->DeviceInfoBtn, ui->SettingsButton, ui->ModBusSettingsButton,
@@ -472,6 +540,8 @@ void MainWindow::loadDirectories()
     QVariant value;
     if (appSettings->getValue(QLatin1String(reviewBeforeWriteKey), value))
         applyFlow->setReviewEnabled(value.toBool());
+    journal->setSettings(WindowJournalSettings::read(*appSettings));
+    showJournalSettings();
     if (appSettings->getValue(QLatin1String(firmwareDirKey), value))
         firmwareDir = value.toString();
     if (appSettings->getValue(QLatin1String(settingsDirKey), value))
@@ -697,6 +767,7 @@ void MainWindow::ChangeLanguage(QString lang)
     ChangeDeviceType();
     session->retranslate();
     changesIndicator->retranslate();
+    showJournalSettings();
     statePanel->retranslate();
     // State texts follow at once rather than at the next poll.
     if (connected)
@@ -975,6 +1046,7 @@ void MainWindow::uploadFirmwareFile(const QString& path)
 void MainWindow::logFirmwareStart(const QString& path)
 {
     activity->info(tr("Firmware upload of %1 requested").arg(QFileInfo(path).fileName()));
+    journal->firmwareRequested(path);
 }
 
 // ------------------------------------------------------------------ settings file and JSON

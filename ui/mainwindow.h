@@ -32,6 +32,7 @@ class PageButtonRow;
 class QLineEdit;
 class QTextCodec;
 class QTimer;
+class QToolButton;
 class RXMModbusDeviceWidget;
 class SessionActivity;
 class SettingsApply;
@@ -41,6 +42,7 @@ class SettingsTransfer;
 class SftpDialog;
 class StatePanel;
 class UnappliedChanges;
+class WindowJournal;
 class WindowStatus;
 
 namespace Ui {
@@ -77,6 +79,10 @@ public:
     SettingsApply* settingsApply() const { return applyFlow; }
     // The Help button's menu with the diagnostic report.
     HelpMenu* helpMenu() const { return help; }
+    // Records the window's settings writes and firmware updates in the journal.
+    WindowJournal* windowJournal() const { return journal; }
+    // The journal's station, operator and address, in their dialog.
+    void editJournalSettings();
 
 signals:
     void saveSettings();
@@ -187,6 +193,8 @@ private:
     void composeStatus();
     void logFirmwareStart(const QString& path);
     void composeChanges();
+    void composeJournal();
+    void showJournalSettings();
     // The link read the settings: the device's values now, or the read-back of a write.
     void settingsReadFromDevice();
     // True when there is nothing unapplied, or the user agrees to `question` about it.
@@ -225,6 +233,8 @@ private:
 
     QString configPath;
     SettingsSaver* appSettings = nullptr;
+    WindowJournal* journal = nullptr;
+    QToolButton* journalButton = nullptr;
     QString firmwareDir;
     QString settingsDir;
     QTextCodec* codec = nullptr;

@@ -2579,6 +2579,18 @@ When checking the checkbox, the communication session will be made within a day 
         <source>These values stay in the editor as unapplied changes.</source>
         <translation>Эти значения остаются в редакторе как незаписанные изменения.</translation>
     </message>
+    <message>
+        <source>Station %1 · operator %2</source>
+        <translation>Станция %1 · оператор %2</translation>
+    </message>
+    <message>
+        <source>%1. Settings writes and firmware updates are recorded in the journal with these names; click to change them.</source>
+        <translation>%1. Записи настроек и обновления прошивки заносятся в журнал с этими именами; нажмите, чтобы изменить их.</translation>
+    </message>
+    <message>
+        <source>Journal station and operator</source>
+        <translation>Станция и оператор журнала</translation>
+    </message>
 </context>
 <context>
     <name>OneWireSensorsDialog</name>
@@ -4565,6 +4577,80 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
     <message>
         <source>{%1} is not a template; the templates are {imei}, {iccid} and {deviceId}</source>
         <translation>{%1} — не шаблон; шаблоны: {imei}, {iccid} и {deviceId}</translation>
+    </message>
+</context>
+<context>
+    <name>JournalDialog</name>
+    <message>
+        <source>Journal</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Every settings write and firmware update done in this window is recorded in the journal with the station and the operator named here.</source>
+        <translation>Каждая запись настроек и каждое обновление прошивки из этого окна заносятся в журнал с указанными здесь станцией и оператором.</translation>
+    </message>
+    <message>
+        <source>A journal file, or postgresql://USER@HOST[:PORT]/DB for a journal shared by several stations. Its password is taken from the system keyring (tarnctl journal login).</source>
+        <translation>Файл журнала или postgresql://ПОЛЬЗОВАТЕЛЬ@ХОСТ[:ПОРТ]/БАЗА для журнала, общего для нескольких станций. Пароль берётся из системного хранилища паролей (tarnctl journal login).</translation>
+    </message>
+    <message>
+        <source>Station:</source>
+        <translation>Станция:</translation>
+    </message>
+    <message>
+        <source>Operator:</source>
+        <translation>Оператор:</translation>
+    </message>
+    <message>
+        <source>Journal:</source>
+        <translation>Журнал:</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Станция</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Оператор</translation>
+    </message>
+    <message>
+        <source>Journal address</source>
+        <translation>Адрес журнала</translation>
+    </message>
+</context>
+<context>
+    <name>WindowJournal</name>
+    <message>
+        <source>the window was closed before the update ended</source>
+        <translation>окно закрыто до окончания обновления</translation>
+    </message>
+    <message>
+        <source>another update was started</source>
+        <translation>начато другое обновление</translation>
+    </message>
+    <message>
+        <source>the journal address is not valid</source>
+        <translation>адрес журнала недействителен</translation>
+    </message>
+    <message>
+        <source>Firmware update not recorded in the journal: %1</source>
+        <translation>Обновление прошивки не записано в журнал: %1</translation>
+    </message>
+    <message>
+        <source>Settings write not recorded in the journal: %1</source>
+        <translation>Запись настроек не занесена в журнал: %1</translation>
+    </message>
+    <message>
+        <source>Firmware update recorded in the journal</source>
+        <translation>Обновление прошивки записано в журнал</translation>
+    </message>
+    <message>
+        <source>Settings write recorded in the journal</source>
+        <translation>Запись настроек занесена в журнал</translation>
+    </message>
+    <message>
+        <source>The journal %1 does not answer (%2); its records wait on this computer and are sent when it answers</source>
+        <translation>Журнал %1 не отвечает (%2); записи ждут на этом компьютере и будут отправлены, когда он ответит</translation>
     </message>
 </context>
 </TS>

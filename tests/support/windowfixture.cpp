@@ -7,20 +7,25 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
 
 namespace {
 
 std::unique_ptr<MainWindow> windowWithShortTimings(const QString& configPath,
-                                                   const QHash<QString, QVariant>& configuration)
+                                                   QHash<QString, QVariant> configuration)
 {
-    if (!configuration.isEmpty()) {
-        SettingsSaver saver(configPath);
-        for (auto it = configuration.cbegin(); it != configuration.cend(); ++it)
-            saver.setValue(it.key(), it.value());
-        saver.save();
-    }
+    // The window's journal stays in the test's folder, away from the user's own.
+    const QString journalKey = QStringLiteral("journal");
+    if (!configuration.contains(journalKey))
+        configuration.insert(
+            journalKey, QFileInfo(configPath).dir().filePath(QStringLiteral("journal.sqlite")));
+    SettingsSaver saver(configPath);
+    for (auto it = configuration.cbegin(); it != configuration.cend(); ++it)
+        saver.setValue(it.key(), it.value());
+    saver.save();
     windowTimings().firstPageClick = 1;
     return std::make_unique<MainWindow>(new DeviceExchanger, configPath);
 }

@@ -11,6 +11,7 @@
 #include "provisionengine.h"
 #include "provisionplan.h"
 #include "provisionview.h"
+#include "stationnames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,21 +19,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocale>
-
-#include <QSysInfo>
 #include <atomic>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
-
-QString loginName()
-{
-    if (const passwd* user = ::getpwuid(::getuid()))
-        return QString::fromLocal8Bit(user->pw_name);
-    return qEnvironmentVariable("USER");
-}
 
 // Sends the program's log messages to a view's notes while it lives.
 class MessageRoute
@@ -124,9 +115,9 @@ int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStre
         return CtlUsageError;
     }
     if (plan.station.isEmpty())
-        plan.station = QSysInfo::machineHostName();
+        plan.station = StationNames::defaultStation();
     if (plan.operatorName.isEmpty())
-        plan.operatorName = loginName();
+        plan.operatorName = StationNames::defaultOperator();
 
     // Everything is checked before the first device is touched.
     QStringList problems;
