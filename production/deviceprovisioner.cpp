@@ -1,6 +1,7 @@
 #include "deviceprovisioner.h"
 
 #include "deviceexchanger.h"
+#include "devicetestrun.h"
 #include "devicetypes.h"
 #include "journal.h"
 #include "linktimings.h"
@@ -33,6 +34,7 @@ const StepRow kSteps[] = {
     {ProvisionStep::Apply, "apply", QT_TRANSLATE_NOOP("Provisioning", "applying values")},
     {ProvisionStep::Write, "write", QT_TRANSLATE_NOOP("Provisioning", "writing settings")},
     {ProvisionStep::Verify, "verify", QT_TRANSLATE_NOOP("Provisioning", "verifying")},
+    {ProvisionStep::Test, "test", QT_TRANSLATE_NOOP("Provisioning", "testing")},
     {ProvisionStep::Journal, "journal", QT_TRANSLATE_NOOP("Provisioning", "journal")},
     {ProvisionStep::Done, "done", QT_TRANSLATE_NOOP("Provisioning", "done")},
 };
@@ -103,11 +105,17 @@ DeviceProvisioner::~DeviceProvisioner() = default;
 
 void DeviceProvisioner::start()
 {
-    m_record = JournalRecord::begin(QLatin1String(JournalKind::kProvision));
+    m_record = JournalRecord::begin(
+        QLatin1String(m_plan.hasSettings() ? JournalKind::kProvision : JournalKind::kTestRun));
     m_record.station = m_plan.options().station;
     m_record.operatorName = m_plan.options().operatorName;
-    m_record.profileName = m_plan.profileName();
-    m_record.profileSha256 = m_plan.profileSha256();
+    m_record.profileName = m_plan.hasSettings() ? m_plan.profileName() : m_plan.testProfileName();
+    m_record.profileSha256 =
+        m_plan.hasSettings() ? m_plan.profileSha256() : m_plan.testProfileSha256();
+    if (m_plan.hasSettings() && m_plan.hasTests()) {
+        m_record.details.insert(QStringLiteral("testProfile"), m_plan.testProfileName());
+        m_record.details.insert(QStringLiteral("testProfileSha256"), m_plan.testProfileSha256());
+    }
     m_record.details.insert(QStringLiteral("port"), m_port);
     qCInfo(lcProduction).noquote() << m_port << "provisioning started";
 
@@ -184,7 +192,13 @@ void DeviceProvisioner::onConnected(uint8_t model)
 
 void DeviceProvisioner::onStateLoaded()
 {
-    if (m_status.finished || m_status.step != ProvisionStep::Identity)
+    if (m_status.finished)
+        return;
+    if (m_status.step == ProvisionStep::Test) {
+        m_tests->stateLoaded();
+        return;
+    }
+    if (m_status.step != ProvisionStep::Identity)
         return;
     m_identity = DeviceIdentity::fromImage(m_image, m_model);
     m_record.imei = m_identity.imei;
@@ -200,7 +214,7 @@ void DeviceProvisioner::onStateLoaded()
                          .arg(m_identity.firmwareVersion, m_plan.options().firmwareVersion));
             return;
         }
-        readSettings();
+        afterIdentity();
         return;
     }
     identityRead();
@@ -226,13 +240,13 @@ void DeviceProvisioner::identityRead()
         return;
     }
     if (!m_plan.hasFirmware())
-        return readSettings();
+        return afterIdentity();
     if (m_identity.firmwareVersion == m_plan.options().firmwareVersion) {
         m_link->SetFirmwareFilename(QString());
         begin(ProvisionStep::Firmware);
         endStep(JournalOutcome::Skipped,
                 Tr::tr("the device has firmware %1 already").arg(m_identity.firmwareVersion));
-        return readSettings();
+        return afterIdentity();
     }
     startFirmware();
 }
@@ -285,6 +299,14 @@ void DeviceProvisioner::firmwareInstalled()
             conclude(JournalOutcome::Failed,
                      Tr::tr("the device did not come back after the firmware update"));
     });
+}
+
+void DeviceProvisioner::afterIdentity()
+{
+    if (m_plan.hasSettings())
+        readSettings();
+    else
+        runTests();
 }
 
 void DeviceProvisioner::readSettings()
@@ -352,7 +374,45 @@ void DeviceProvisioner::onWritten(SettingsWriter::Outcome outcome)
     if (outcome == SettingsWriter::Outcome::Verified)
         endStep(JournalOutcome::Succeeded, Tr::tr("the device holds what was written"));
     const WriteOutcome written = WriteOutcome::of(outcome, m_writer->differences());
-    conclude(written.result, written.error);
+    if (written.result == JournalOutcome::Succeeded)
+        afterSettings();
+    else
+        conclude(written.result, written.error);
+}
+
+void DeviceProvisioner::afterSettings()
+{
+    if (m_plan.hasTests())
+        runTests();
+    else
+        conclude(JournalOutcome::Succeeded, QString());
+}
+
+void DeviceProvisioner::runTests()
+{
+    begin(ProvisionStep::Test);
+    m_tests = new DeviceTestRun(*m_link, m_image, m_plan.tests(), this);
+    connect(m_tests, &DeviceTestRun::finished, this, &DeviceProvisioner::testsDone);
+    m_tests->start();
+}
+
+void DeviceProvisioner::testsDone()
+{
+    if (m_status.finished)
+        return;
+    const QList<TestResult>& results = m_tests->results();
+    m_record.details.insert(QStringLiteral("tests"),
+                            DeviceTestRun::toJson(results, m_plan.tests()));
+    int passed = 0;
+    for (const TestResult& result : results)
+        passed += result.passed ? 1 : 0;
+    const QString count = Tr::tr("%1 of %2 checks passed").arg(passed).arg(results.size());
+    if (m_tests->passed()) {
+        endStep(JournalOutcome::Succeeded, count);
+        conclude(JournalOutcome::Succeeded, QString());
+    } else {
+        conclude(JournalOutcome::Failed, count + QStringLiteral("; ") + m_tests->failures());
+    }
 }
 
 void DeviceProvisioner::onError(const QString& text)

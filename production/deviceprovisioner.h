@@ -13,6 +13,7 @@
 #include <functional>
 
 class DeviceExchanger;
+class DeviceTestRun;
 class Journal;
 class ProvisionPlan;
 
@@ -26,6 +27,7 @@ enum class ProvisionStep
     Apply,    // profile, --set values, the device's row
     Write,    // write the settings block
     Verify,   // read back and compare
+    Test,     // the checks of the test profile
     Journal,  // store the record
     Done,
 };
@@ -98,8 +100,14 @@ private:
     void identityRead();
     void startFirmware();
     void firmwareInstalled();
+    // What follows the identity (and the firmware): the settings, or the tests alone.
+    void afterIdentity();
     void readSettings();
     void applyAndWrite();
+    // What follows a write the device took: the tests, or the end.
+    void afterSettings();
+    void runTests();
+    void testsDone();
     // Ends the device: fails the step under way with `message` (unless succeeded), writes the
     // record when there is one to write.
     void conclude(JournalOutcome outcome, const QString& message, bool journal = true);
@@ -113,6 +121,7 @@ private:
     uint8_t m_model = 0;
     DeviceExchanger* m_link;
     SettingsWriter* m_writer;
+    DeviceTestRun* m_tests = nullptr;
     DeviceIdentity m_identity;
     JournalRecord m_record;
     DeviceStatus m_status;

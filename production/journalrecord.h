@@ -31,6 +31,8 @@ namespace JournalKind {
 constexpr char kProvision[] = "provision";
 constexpr char kSettingsWrite[] = "settings-write";   // from the window
 constexpr char kFirmwareUpdate[] = "firmware-update"; // from the window
+constexpr char kTestRun[] = "test-run";               // a test profile's checks alone
+constexpr char kLabelPrint[] = "label-print";
 } // namespace JournalKind
 
 // One step of a record, in the order they ran.

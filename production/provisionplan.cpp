@@ -23,6 +23,14 @@ constexpr qint64 kMaximumTableSize = 16 * 1024 * 1024;
 // Problems listed for a damaged profile; the rest are counted.
 constexpr int kListedProfileProblems = 5;
 
+// A test profile is a page of text.
+constexpr qint64 kMaximumTestProfileSize = 1024 * 1024;
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 QString fileLabel(const FilePath& path)
 {
     return QFileInfo(path.displayName()).fileName();
@@ -30,30 +38,27 @@ QString fileLabel(const FilePath& path)
 
 } // namespace
 
-ProvisionPlan ProvisionPlan::load(const ProvisionOptions& options, QStringList* problems)
+bool ProvisionPlan::loadSettingsProfile(QStringList* problems)
 {
-    ProvisionPlan plan;
-    plan.m_options = options;
-
-    // The profile: a settings file that applies cleanly to its own model.
+    // A settings file that applies cleanly to its own model.
+    const FilePath& path = m_options.profile;
     const RegularFile::ReadResult profile =
-        RegularFile::read(options.profile, SettingsFile::maximumFileSize());
+        RegularFile::read(path, SettingsFile::maximumFileSize());
     if (!profile.ok()) {
-        problems->append(RegularFile::describe(profile, options.profile));
-        return plan;
+        problems->append(RegularFile::describe(profile, path));
+        return false;
     }
     const SettingsFile::Contents contents = SettingsFile::decode(profile.bytes);
-    const QString name = fileLabel(options.profile);
+    const QString name = fileLabel(path);
     if (contents.status != SettingsFile::Status::Ok) {
-        problems->append(
-            QStringLiteral("%1: %2").arg(name, SettingsFile::message(contents, options.profile)));
-        return plan;
+        problems->append(QStringLiteral("%1: %2").arg(name, SettingsFile::message(contents, path)));
+        return false;
     }
     if (!isKnownDeviceType(contents.model)) {
         problems->append(QStringLiteral("%1: %2").arg(
             name, Tr::tr("the profile is for %1, which is no model this program knows")
                       .arg(deviceNameOrCode(contents.model))));
-        return plan;
+        return false;
     }
     const QList<SettingsFile::RecordProblem> damage =
         SettingsFile::inspect(contents, contents.model);
@@ -64,11 +69,62 @@ ProvisionPlan ProvisionPlan::load(const ProvisionOptions& options, QStringList* 
         problems->append(QStringLiteral("%1: %2").arg(
             name,
             Tr::tr("%1 more records do not apply").arg(damage.size() - kListedProfileProblems)));
-    plan.m_model = contents.model;
-    plan.m_profileBlock = contents.block;
-    plan.m_profileName = name;
-    plan.m_profileSha256 = QString::fromLatin1(
-        QCryptographicHash::hash(profile.bytes, QCryptographicHash::Sha256).toHex());
+    m_model = contents.model;
+    m_profileBlock = contents.block;
+    m_profileName = name;
+    m_profileSha256 = sha256(profile.bytes);
+    return true;
+}
+
+bool ProvisionPlan::loadTestProfile(QStringList* problems)
+{
+    const FilePath& path = m_options.testProfile;
+    const RegularFile::ReadResult file = RegularFile::read(path, kMaximumTestProfileSize);
+    if (!file.ok()) {
+        problems->append(RegularFile::describe(file, path));
+        return false;
+    }
+    const QString name = fileLabel(path);
+    QList<TestProfile::Problem> found;
+    m_tests = TestProfile::parse(file.bytes, &found);
+    for (const TestProfile::Problem& problem : qAsConst(found))
+        problems->append(
+            problem.line > 0
+                ? QStringLiteral("%1:%2: %3").arg(name).arg(problem.line).arg(problem.text)
+                : QStringLiteral("%1: %2").arg(name, problem.text));
+    m_testName = name;
+    m_testSha256 = sha256(file.bytes);
+    if (!found.isEmpty())
+        return false;
+    if (m_hasSettings && m_tests.model() != m_model) {
+        problems->append(QStringLiteral("%1: %2").arg(
+            name, Tr::tr("the test profile is for %1, the settings profile for %2")
+                      .arg(deviceNameOrCode(m_tests.model()), deviceNameOrCode(m_model))));
+        return false;
+    }
+    m_model = m_tests.model();
+    m_hasTests = true;
+    return true;
+}
+
+ProvisionPlan ProvisionPlan::load(const ProvisionOptions& options, QStringList* problems)
+{
+    ProvisionPlan plan;
+    plan.m_options = options;
+    if (options.profile.isEmpty() && options.testProfile.isEmpty()) {
+        problems->append(Tr::tr("neither a settings profile nor a test profile is given"));
+        return plan;
+    }
+    if (!options.profile.isEmpty()) {
+        if (!plan.loadSettingsProfile(problems))
+            return plan;
+        plan.m_hasSettings = true;
+    } else if (!options.sets.isEmpty() || !options.perDevice.isEmpty() || options.requireRow) {
+        problems->append(Tr::tr("values for the settings (--set, --per-device, --require-row) "
+                                "need a settings profile"));
+    }
+    if (!options.testProfile.isEmpty() && !plan.loadTestProfile(problems))
+        return plan;
 
     // Values for every device.
     for (const QString& set : options.sets) {
@@ -129,6 +185,8 @@ QString ProvisionPlan::refusal(const DeviceIdentity& identity) const
 
 QString ProvisionPlan::apply(SettingsImage& image, const DeviceIdentity& identity) const
 {
+    if (!m_hasSettings)
+        return {};
     SettingsFile::applySettingsRecords(image, m_profileBlock);
     QList<PlannedValue> values = m_sets;
     if (const PerDeviceTable::Row* row = m_table.rowFor(identity))

@@ -2922,6 +2922,14 @@ When checking the checkbox, the communication session will be made within a day 
         <source>under way on %1</source>
         <translation>уже настраивается на %1</translation>
     </message>
+    <message>
+        <source>testing</source>
+        <translation>проверка</translation>
+    </message>
+    <message>
+        <source>%1 of %2 checks passed</source>
+        <translation>пройдено проверок: %1 из %2</translation>
+    </message>
 </context>
 <context>
     <name>ProvisionPlan</name>
@@ -2952,6 +2960,18 @@ When checking the checkbox, the communication session will be made within a day 
     <message>
         <source>the per-device table has no row for %1 %2</source>
         <translation>в таблице значений устройств нет строки для %1 %2</translation>
+    </message>
+    <message>
+        <source>the test profile is for %1, the settings profile for %2</source>
+        <translation>профиль проверок для %1, профиль настроек для %2</translation>
+    </message>
+    <message>
+        <source>neither a settings profile nor a test profile is given</source>
+        <translation>не задан ни профиль настроек, ни профиль проверок</translation>
+    </message>
+    <message>
+        <source>values for the settings (--set, --per-device, --require-row) need a settings profile</source>
+        <translation>значениям настроек (--set, --per-device, --require-row) нужен профиль настроек</translation>
     </message>
 </context>
 <context>
@@ -4651,6 +4671,205 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
     <message>
         <source>The journal %1 does not answer (%2); its records wait on this computer and are sent when it answers</source>
         <translation>Журнал %1 не отвечает (%2); записи ждут на этом компьютере и будут отправлены, когда он ответит</translation>
+    </message>
+</context>
+<context>
+    <name>TestRun</name>
+    <message>
+        <source>%1: %2, expected %3</source>
+        <translation>%1: %2, ожидалось %3</translation>
+    </message>
+    <message>
+        <source>unknown state</source>
+        <translation>состояние неизвестно</translation>
+    </message>
+    <message>
+        <source>sleep mode</source>
+        <translation>спящий режим</translation>
+    </message>
+    <message>
+        <source>registration denied</source>
+        <translation>регистрация отклонена</translation>
+    </message>
+    <message>
+        <source>searching</source>
+        <translation>поиск сети</translation>
+    </message>
+    <message>
+        <source>registered, LTE Cat.M1</source>
+        <translation>зарегистрирован, LTE Cat.M1</translation>
+    </message>
+    <message>
+        <source>registered, LTE Cat.NB1</source>
+        <translation>зарегистрирован, LTE Cat.NB1</translation>
+    </message>
+    <message>
+        <source>registered, GSM</source>
+        <translation>зарегистрирован, GSM</translation>
+    </message>
+    <message>
+        <source>the profile names no model (model = CODE before the first section)</source>
+        <translation>в профиле не указана модель (model = КОД перед первым разделом)</translation>
+    </message>
+    <message>
+        <source>the profile has no checks</source>
+        <translation>в профиле нет проверок</translation>
+    </message>
+    <message>
+        <source>a section is written [NAME]</source>
+        <translation>раздел записывается как [ИМЯ]</translation>
+    </message>
+    <message>
+        <source>the check &quot;%1&quot; is given twice</source>
+        <translation>проверка «%1» задана дважды</translation>
+    </message>
+    <message>
+        <source>expected KEY = VALUE or [NAME]</source>
+        <translation>ожидалось КЛЮЧ = ЗНАЧЕНИЕ или [ИМЯ]</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot; before the first check; only model belongs here</source>
+        <translation>неизвестный ключ «%1» перед первой проверкой; здесь допустим только model</translation>
+    </message>
+    <message>
+        <source>the model is given twice</source>
+        <translation>модель задана дважды</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no model this program knows</source>
+        <translation>«%1» — неизвестная программе модель</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is given twice in [%2]</source>
+        <translation>«%1» задан дважды в [%2]</translation>
+    </message>
+    <message>
+        <source>[%1] says no check (check = KIND)</source>
+        <translation>в [%1] не указана проверка (check = ВИД)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no check; checks are %2</source>
+        <translation>«%1» — не проверка; проверки: %2</translation>
+    </message>
+    <message>
+        <source>[%1]: a %2 check has no key &quot;%3&quot;</source>
+        <translation>[%1]: у проверки %2 нет ключа «%3»</translation>
+    </message>
+    <message>
+        <source>[%1]: %2 reports nothing a %3 check looks at</source>
+        <translation>[%1]: %2 не сообщает того, что смотрит проверка %3</translation>
+    </message>
+    <message>
+        <source>[%1]: a range check needs min, max or both</source>
+        <translation>[%1]: проверке range нужен min, max или оба</translation>
+    </message>
+    <message>
+        <source>[%1]: min is above max</source>
+        <translation>[%1]: min больше max</translation>
+    </message>
+    <message>
+        <source>[%1]: an equal check needs a value</source>
+        <translation>[%1]: проверке equal нужно значение value</translation>
+    </message>
+    <message>
+        <source>[%1]: &quot;%2&quot; is no number</source>
+        <translation>[%1]: «%2» — не число</translation>
+    </message>
+    <message>
+        <source>[%1]: the check needs a field</source>
+        <translation>[%1]: проверке нужно поле field</translation>
+    </message>
+    <message>
+        <source>[%1]: &quot;%2&quot; is no field of the state record</source>
+        <translation>[%1]: «%2» — не поле состояния устройства</translation>
+    </message>
+    <message>
+        <source>[%1]: %2 does not report &quot;%3&quot;</source>
+        <translation>[%1]: %2 не сообщает «%3»</translation>
+    </message>
+    <message>
+        <source>[%1]: &quot;%2&quot; is no value that can be compared</source>
+        <translation>[%1]: «%2» нельзя сравнивать</translation>
+    </message>
+    <message>
+        <source>[%1]: %2 &quot;%3&quot; is no number</source>
+        <translation>[%1]: %2 «%3» — не число</translation>
+    </message>
+    <message>
+        <source>[%1]: %2 must be a whole number from %3 to %4</source>
+        <translation>[%1]: %2 должно быть целым числом от %3 до %4</translation>
+    </message>
+    <message>
+        <source>the profile is no UTF-8 text</source>
+        <translation>профиль — не текст в UTF-8</translation>
+    </message>
+    <message>
+        <source>network state %1</source>
+        <translation>состояние сети %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>registered within %n s</source>
+        <translation>
+            <numerusform>регистрация за %n с</numerusform>
+            <numerusform>регистрация за %n с</numerusform>
+            <numerusform>регистрация за %n с</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no reading</source>
+        <translation>нет показаний</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>от %1 до %2</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>не менее %1</translation>
+    </message>
+    <message>
+        <source>at most %1</source>
+        <translation>не более %1</translation>
+    </message>
+    <message>
+        <source>15 digits with a valid check digit</source>
+        <translation>15 цифр с верной контрольной цифрой</translation>
+    </message>
+    <message>
+        <source>19 or 20 digits with a valid check digit</source>
+        <translation>19 или 20 цифр с верной контрольной цифрой</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sensor(s)</source>
+        <translation>
+            <numerusform>%n датчик</numerusform>
+            <numerusform>%n датчика</numerusform>
+            <numerusform>%n датчиков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>at least %n sensor(s)</source>
+        <translation>
+            <numerusform>не менее %n датчика</numerusform>
+            <numerusform>не менее %n датчиков</numerusform>
+            <numerusform>не менее %n датчиков</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s)</source>
+        <translation>
+            <numerusform>%n значение</numerusform>
+            <numerusform>%n значения</numerusform>
+            <numerusform>%n значений</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>at least %n value(s)</source>
+        <translation>
+            <numerusform>не менее %n значения</numerusform>
+            <numerusform>не менее %n значений</numerusform>
+            <numerusform>не менее %n значений</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

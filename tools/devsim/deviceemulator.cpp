@@ -890,6 +890,11 @@ void DeviceEmulator::setModel(uint8_t model)
     d->memory.setNumber(SettingId::deviceTypeParam, model);
 }
 
+void DeviceEmulator::setNetworkAfterRegistration(uint8_t state)
+{
+    d->registeredState = state;
+}
+
 void DeviceEmulator::setLineIndex(int index)
 {
     const int serial = qMax(0, index);

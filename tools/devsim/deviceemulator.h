@@ -96,6 +96,9 @@ public:
     void setBootloaderGreets(bool greets);
 
     // Device-side switches.
+    // The network state the modem reaches on the registration command (default: the state it
+    // starts in, registered); 2 (denied) or 3 (searching) make a modem that never registers.
+    void setNetworkAfterRegistration(uint8_t state);
     void setSettingsLocked(bool locked); // settings blocks are refused with "access denied"
     // A settings block is answered "applied" but these settings keep their old values (a device
     // whose firmware rejects a value silently).

@@ -5,6 +5,8 @@
 #include "deviceemulator.h"
 #include "devicetypes.h"
 #include "settingregistry.h"
+#include "settingsimage.h"
+#include "settingtext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -106,8 +108,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption bootloaderOption(
         QStringLiteral("bootloader"),
         QStringLiteral("Start in the bootloader, as an interrupted upload leaves the device."));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
+        QStringLiteral("Report VALUE in the state field FIELD (repeatable), e.g. rsrp=-1200, "
+                       "batteryVoltage=3100, firmwareVersion=2.0.0; connectionState=3 also keeps "
+                       "the modem searching after the registration command."),
+        QStringLiteral("FIELD=VALUE"));
     parser.addOptions({modelOption, linkOption, countOption, paceOption, passwordOption,
-                       chattyOption, floodOption, bootloaderOption});
+                       chattyOption, floodOption, bootloaderOption, stateOption});
     parser.process(app);
 
     bool ok = false;
@@ -134,6 +142,18 @@ int main(int argc, char* argv[])
         if (!ok || floodRate < 0 || floodRate > 1000000)
             return fail(QStringLiteral("--flood needs a rate of 0 to 1000000 bytes a second"));
     }
+    QList<QPair<const SettingInfo*, QByteArray>> states;
+    for (const QString& assignment : parser.values(stateOption)) {
+        const int equals = assignment.indexOf(QLatin1Char('='));
+        const SettingInfo* field =
+            equals > 0 ? findSettingByName(assignment.left(equals)) : nullptr;
+        if (!field || field->group != StateGroup)
+            return fail(QStringLiteral("--state %1: no state field of that name").arg(assignment));
+        const SettingText::Value value = SettingText::parse(*field, assignment.mid(equals + 1));
+        if (!value.ok())
+            return fail(QStringLiteral("--state %1: %2").arg(assignment, value.error));
+        states.append({field, value.bytes});
+    }
     if (!quitOnSignals(app))
         return fail(QStringLiteral("cannot install the signal handlers"));
 
@@ -147,6 +167,11 @@ int main(int argc, char* argv[])
             device->setAccessPassword(uint16_t(password));
         device->setPaceBaud(baud);
         device->setPeriodicDebugText(parser.isSet(chattyOption));
+        for (const auto& state : qAsConst(states)) {
+            device->setValue(state.first->id, state.second);
+            if (state.first->id == SettingId::connectionState)
+                device->setNetworkAfterRegistration(uint8_t(state.second.at(0)));
+        }
         if (floodRate >= 0)
             device->setChattyOutput(floodRate);
         if (!device->start())

@@ -61,9 +61,9 @@ Commands:
 
 Production line:
   provision --profile FILE [--firmware FILE --firmware-version X.Y.Z] [--set FIELD=VALUE ...]
-            [--per-device CSV [--require-row]] [--port PATH ...] [--watch [--again]]
-            [--port-dir DIR] [--no-verify] [--journal PATH|URL] [--station NAME]
-            [--operator NAME] [--json]
+            [--per-device CSV [--require-row]] [--test FILE] [--port PATH ...]
+            [--watch [--again]] [--port-dir DIR] [--no-verify] [--journal PATH|URL]
+            [--station NAME] [--operator NAME] [--json]
                          provision every device at once (every port with the device's USB
                          identity, the --port list, or the links in --port-dir): identify,
                          refuse another model than the profile's, read IMEI, ICCID, device ID
@@ -80,7 +80,14 @@ Production line:
                          one line per event, --json one object per finished device.
                          --watch is station mode: devices are provisioned as they are plugged
                          in, an IMEI once per run unless --again; Ctrl+C lets the devices under
-                         way finish, a second Ctrl+C stops them at once.
+                         way finish, a second Ctrl+C stops them at once. --test FILE runs the
+                         checks of a test profile after the settings are written.
+  test --profile FILE [--port PATH ...] [--watch [--again]] [--port-dir DIR]
+       [--journal PATH|URL] [--station NAME] [--operator NAME] [--json]
+                         run the checks of a test profile (docs/production.md) on every device
+                         at once: network registration, signal, battery, temperature, firmware
+                         version, IMEI and ICCID, 1-Wire sensors, Modbus answers; print each
+                         check's result and value and journal the run (kind test-run)
   history [IMEI] [--since DATE] [--station NAME] [--journal PATH|URL] [--json | --export FILE]
                          list the journal's records, oldest first; --json one object per record,
                          --export a CSV file for a spreadsheet (UTF-8 with a byte-order mark)
@@ -104,7 +111,7 @@ Exit status:
   4  the device reported a failure (settings not saved, firmware failed, flash corrupted,
      function not supported), did not take every setting written with --verify, or a
      firmware upload step timed out; provision: a device was not provisioned (failed, refused
-     or interrupted)
+     or interrupted); test: a device did not pass every check
   5  diff: the settings differ
 
 Command names:
@@ -270,11 +277,12 @@ int main(int argc, char* argv[])
         return runPassword(options, text(args.first()), out, err);
     if (command == "firmware" && args.size() == 1)
         return runFirmware(options, file(0), out, err);
-    if (command == "provision") {
+    if (command == "provision" || command == "test") {
         // The link's two progress texts would break into the live table.
         if (!verbose)
             quietStandardOutput();
-        return runProvision(options, args, out, err, results.handle());
+        return runProvision(options, args, out, err, results.handle(),
+                            command == "test" ? LineWork::Test : LineWork::Provision);
     }
     if (command == "history")
         return runHistory(args, out, err);

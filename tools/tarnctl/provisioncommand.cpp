@@ -71,18 +71,28 @@ QString summary(const ProvisionEngine& engine)
 } // namespace
 
 int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStream& out,
-                 QTextStream& err, int outputFd)
+                 QTextStream& err, int outputFd, LineWork work)
 {
     ProductionArguments args(std::move(rawArgs));
     QString problem;
     ProvisionOptions plan;
-    plan.profile = FilePath::fromNative(args.value("--profile", &problem));
-    plan.firmware = FilePath::fromNative(args.value("--firmware", &problem));
-    plan.firmwareVersion = args.text("--firmware-version", &problem);
-    for (const QByteArray& set : args.values("--set", &problem))
-        plan.sets << QString::fromLocal8Bit(set);
-    plan.perDevice = FilePath::fromNative(args.value("--per-device", &problem));
-    plan.requireRow = args.flag("--require-row");
+    const bool testOnly = work == LineWork::Test;
+    bool verify = false;
+    bool noVerify = false;
+    if (testOnly) {
+        plan.testProfile = FilePath::fromNative(args.value("--profile", &problem));
+    } else {
+        plan.profile = FilePath::fromNative(args.value("--profile", &problem));
+        plan.testProfile = FilePath::fromNative(args.value("--test", &problem));
+        plan.firmware = FilePath::fromNative(args.value("--firmware", &problem));
+        plan.firmwareVersion = args.text("--firmware-version", &problem);
+        for (const QByteArray& set : args.values("--set", &problem))
+            plan.sets << QString::fromLocal8Bit(set);
+        plan.perDevice = FilePath::fromNative(args.value("--per-device", &problem));
+        plan.requireRow = args.flag("--require-row");
+        verify = args.flag("--verify");
+        noVerify = args.flag("--no-verify");
+    }
     QStringList ports;
     for (const QByteArray& port : args.values("--port", &problem))
         ports << QString::fromLocal8Bit(port);
@@ -91,8 +101,6 @@ int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStre
     const bool watch = args.flag("--watch");
     const QString portDir = args.text("--port-dir", &problem);
     const bool again = args.flag("--again");
-    const bool verify = args.flag("--verify");
-    const bool noVerify = args.flag("--no-verify");
     plan.verify = !noVerify;
     const QString journalText = args.text("--journal", &problem);
     plan.station = args.text("--station", &problem);
@@ -100,7 +108,7 @@ int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStre
     const bool json = args.flag("--json");
     if (problem.isEmpty() && !args.rest().isEmpty())
         problem = QStringLiteral("Unknown arguments: %1").arg(args.restText());
-    if (problem.isEmpty() && plan.profile.isEmpty())
+    if (problem.isEmpty() && (testOnly ? plan.testProfile : plan.profile).isEmpty())
         problem = QStringLiteral("--profile FILE is needed");
     if (problem.isEmpty() && verify && noVerify)
         problem = QStringLiteral("--verify and --no-verify contradict each other");
@@ -123,7 +131,7 @@ int runProvision(const CtlOptions& options, QList<QByteArray> rawArgs, QTextStre
     QStringList problems;
     const ProvisionPlan checked = ProvisionPlan::load(plan, &problems);
     if (!problems.isEmpty()) {
-        err << "Nothing provisioned:" << Qt::endl;
+        err << (testOnly ? "Nothing tested:" : "Nothing provisioned:") << Qt::endl;
         for (const QString& line : qAsConst(problems))
             err << "  " << line << Qt::endl;
         return CtlUsageError;

@@ -1,5 +1,6 @@
 #include "provisionview.h"
 
+#include "devicetestrun.h"
 #include "devicetypes.h"
 #include "provisionengine.h"
 
@@ -34,7 +35,11 @@ public:
         connect(&m_timer, &QTimer::timeout, this, &LiveTable::draw);
         connect(&engine, &ProvisionEngine::changed, this, &LiveTable::schedule);
         connect(&engine, &ProvisionEngine::portRemoved, this, &LiveTable::schedule);
-        connect(&engine, &ProvisionEngine::deviceFinished, this, &LiveTable::draw);
+        connect(&engine, &ProvisionEngine::deviceFinished, this,
+                [this](const DeviceStatus& status, const JournalRecord& record) {
+                    m_tests.insert(status.port, testLines(record));
+                    draw();
+                });
     }
 
     void note(const QString& text) override
@@ -54,11 +59,16 @@ public:
     {
         draw();
         m_closed = true;
-        // A row is cut at the terminal's width; the reasons are told whole below the table.
+        // A row is cut at the terminal's width; the reasons and the checks are told whole below
+        // the table.
         for (const DeviceStatus& status : m_engine.statuses()) {
-            if (status.finished && status.outcome != JournalOutcome::Succeeded &&
-                !status.message.isEmpty())
+            const QStringList tests = m_tests.value(status.port);
+            if (status.finished &&
+                (!tests.isEmpty() ||
+                 (status.outcome != JournalOutcome::Succeeded && !status.message.isEmpty())))
                 m_out << status.port << ": " << resultText(status) << '\n';
+            for (const QString& line : tests)
+                m_out << line << '\n';
         }
         m_out.flush();
     }
@@ -133,6 +143,7 @@ private:
     int m_fd;
     QTimer m_timer;
     QString m_footer;
+    QHash<QString, QStringList> m_tests; // by port
     int m_drawn = 0;
     int m_portWidth = 4;
     bool m_closed = false;
@@ -152,9 +163,11 @@ public:
             line(status, stepShown(status));
         });
         connect(&engine, &ProvisionEngine::deviceFinished, this,
-                [this](const DeviceStatus& status) {
+                [this](const DeviceStatus& status, const JournalRecord& record) {
                     m_lastStep.remove(status.port);
                     line(status, resultText(status));
+                    for (const QString& text : testLines(record))
+                        m_out << text << Qt::endl;
                 });
     }
 
@@ -181,7 +194,7 @@ public:
         connect(
             &engine, &ProvisionEngine::deviceFinished, this,
             [this](const DeviceStatus& status, const JournalRecord& record) {
-                const QJsonObject object{
+                QJsonObject object{
                     {"port", status.port},
                     {"imei", record.imei},
                     {"iccid", record.iccid},
@@ -195,6 +208,8 @@ public:
                     {"firmwareAfter", record.firmwareAfter},
                     {"record", status.outcome == JournalOutcome::Skipped ? QString() : record.id},
                 };
+                if (record.details.contains(QLatin1String("tests")))
+                    object.insert(QStringLiteral("tests"), record.details.value("tests"));
                 m_out << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
             });
     }
@@ -207,6 +222,18 @@ private:
 };
 
 } // namespace
+
+QStringList testLines(const JournalRecord& record)
+{
+    QStringList lines;
+    for (const TestResult& result :
+         DeviceTestRun::fromJson(record.details.value(QLatin1String("tests")).toArray()))
+        lines << QStringLiteral("  %1: %2, %3 (expected %4)")
+                     .arg(result.name,
+                          result.passed ? QStringLiteral("ok") : QStringLiteral("FAILED"),
+                          result.value, result.expected);
+    return lines;
+}
 
 QString resultText(const DeviceStatus& status)
 {

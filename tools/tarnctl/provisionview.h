@@ -39,5 +39,8 @@ protected:
     ProvisionEngine& m_engine;
 };
 
+// One line per check of a test run, for people: "  signal: ok, -93.5 dBm (expected at least ...)".
+QStringList testLines(const JournalRecord& record);
+
 // "ok", or the outcome and its message, as the table and the lines show a finished device.
 QString resultText(const DeviceStatus& status);

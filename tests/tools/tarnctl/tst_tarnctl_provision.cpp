@@ -11,6 +11,7 @@
 #include "settingsimage.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -314,6 +315,58 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 4);
     }
 
+    // tarnctl test: each check's result and value per device, exit status 4 when one fails, the
+    // runs in the journal, and the register gains their checks; provision --test runs the same
+    // checks after writing.
+    void testRunAndRegister()
+    {
+        addDevice(RXC, 0);
+        addDevice(RXC, 1).setValue(SettingId::rsrp, QByteArray("-1250"));
+        const QString tests = writeFile("line.ini", "model = 33\n"
+                                                    "[signal]\ncheck = range\nfield = rsrp\n"
+                                                    "min = -110\n"
+                                                    "[imei]\ncheck = imei\n");
+        const QString journal = m_dir.filePath("tests.sqlite");
+        const Run lines =
+            tarnctl({"test", "--profile", tests, "--port-dir", m_ports, "--journal", journal});
+        QCOMPARE(lines.status, 4);
+        QVERIFY2(lines.out.contains("  signal: ok, -93.5 dBm (expected at least -110 dBm)"),
+                 qPrintable(lines.out));
+        QVERIFY2(lines.out.contains("  signal: FAILED, -125 dBm (expected at least -110 dBm)"),
+                 qPrintable(lines.out));
+        QVERIFY(lines.out.contains("  imei: ok, " + imei(1)));
+
+        m_devices[1]->setValue(SettingId::rsrp, QByteArray("-1000"));
+        const Run json = tarnctl(
+            {"test", "--profile", tests, "--port-dir", m_ports, "--journal", journal, "--json"});
+        QCOMPARE(json.status, 0);
+        const QList<QJsonObject> results = jsonLines(json.out);
+        QCOMPARE(results.size(), 2);
+        for (const QJsonObject& result : results) {
+            QCOMPARE(result.value("result").toString(), QStringLiteral("ok"));
+            const QJsonArray checks = result.value("tests").toArray();
+            QCOMPARE(checks.size(), 2);
+            QCOMPARE(checks.at(0).toObject().value("name").toString(), QStringLiteral("signal"));
+            QCOMPARE(checks.at(0).toObject().value("check").toString(), QStringLiteral("range"));
+        }
+
+        const Run provision = tarnctl({"provision", "--profile", profile(), "--test", tests,
+                                       "--port", m_devices[0]->slavePath(), "--journal", journal});
+        QCOMPARE(provision.status, 0);
+        QVERIFY2(provision.out.contains("  imei: ok, " + imei(0)), qPrintable(provision.out));
+        QCOMPARE(m_devices[0]->settingsBlocksStored(), 1);
+
+        const QString csv = m_dir.filePath("tests.csv");
+        QCOMPARE(tarnctl({"history", "--journal", journal, "--export", csv}).status, 0);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(",steps,tests,label,details,"));
+        QCOMPARE(text.count(",test-run,"), 4);
+        QCOMPARE(text.count(",provision,"), 1);
+        QVERIFY(text.contains("signal: failed -125 dBm; imei: ok " + imei(1)));
+    }
+
     // Station mode against the shared journal: devices come and go; the server is stopped in
     // the middle and started again; every record arrives, each once. Ctrl+C ends the run after
     // the devices under way.
@@ -418,6 +471,13 @@ private slots:
             << "--again belongs to --watch";
         QTest::newRow("bad since")
             << QStringList{"history", "--since", "yesterday"} << 1 << "--since takes";
+        QTest::newRow("test without profile")
+            << QStringList{"test"} << 1 << "--profile FILE is needed";
+        QTest::newRow("test with settings values")
+            << QStringList{"test", "--profile", "PROFILE", "--set", "apn=x"} << 1
+            << "Unknown arguments: --set apn=x";
+        QTest::newRow("settings file as test profile")
+            << QStringList{"test", "--profile", "PROFILE"} << 1 << "Nothing tested:";
         QTest::newRow("journal what")
             << QStringList{"journal", "push"} << 1 << "journal sync|login";
     }
@@ -436,9 +496,10 @@ private slots:
     void helpNamesTheProductionCommands()
     {
         const Run run = tarnctl({"--help"});
-        for (const char* word : {"provision", "--per-device", "--require-row", "--watch",
-                                 "--port-dir", "--again", "--no-verify", "--journal", "history",
-                                 "--export", "journal sync", "PGPASSWORD", "{imei}"})
+        for (const char* word :
+             {"provision", "--per-device", "--require-row", "--watch", "--port-dir", "--again",
+              "--no-verify", "--journal", "history", "--export", "journal sync", "PGPASSWORD",
+              "{imei}", "test --profile", "--test FILE"})
             QVERIFY2(run.out.contains(QLatin1String(word)), word);
     }
 };
