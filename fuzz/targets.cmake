@@ -6,6 +6,7 @@ set(TARN_FUZZ_TARGETS
   settingssaver tarn_model
   settingtext   tarn_model
   perdevicetable tarn_production
+  testprofile   tarn_production
   linkpacket    tarn_link
   linkscan      tarn_link
   sftpnames     tarn_fileserver

@@ -176,6 +176,7 @@ void DeviceProvisioner::onConnected(uint8_t model)
         endStep(JournalOutcome::Succeeded, Tr::tr("firmware written, the device restarted"));
     } else if (m_status.step == ProvisionStep::Connect) {
         m_record.model = model;
+        m_status.model = model;
         if (model != m_plan.model()) {
             conclude(JournalOutcome::Refused,
                      Tr::tr("the device is %1, the profile is for %2")

@@ -41,6 +41,7 @@ QString stepText(ProvisionStep step);
 struct DeviceStatus
 {
     QString port;
+    uint8_t model = 0; // once the device has told
     QString imei;
     ProvisionStep step = ProvisionStep::Connect;
     int percent = -1; // progress of the step; -1 when it has none

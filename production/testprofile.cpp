@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
 
@@ -178,8 +179,11 @@ private:
 
     void problem(int line, const QString& text) { m_problems->append({line, text}); }
 
-    void readLine(int line, const QString& text)
+    void readLine(int line, QString text)
     {
+        // A comment may also end a line, after a space.
+        static const QRegularExpression comment(QStringLiteral("\\s[;#].*$"));
+        text = text.remove(comment).trimmed();
         if (text.isEmpty() || text.startsWith(QLatin1Char('#')) ||
             text.startsWith(QLatin1Char(';')))
             return;

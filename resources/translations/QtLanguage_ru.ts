@@ -4872,4 +4872,310 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         </translation>
     </message>
 </context>
+<context>
+    <name>LabelPrinter</name>
+    <message>
+        <source>the system has no default printer</source>
+        <translation>в системе нет принтера по умолчанию</translation>
+    </message>
+    <message>
+        <source>the system has no printer &quot;%1&quot;</source>
+        <translation>в системе нет принтера «%1»</translation>
+    </message>
+    <message>
+        <source>the printer &quot;%1&quot; does not take the label</source>
+        <translation>принтер «%1» не принимает этикетку</translation>
+    </message>
+</context>
+<context>
+    <name>LabelPrinterDialog</name>
+    <message>
+        <source>Print the label when a device passes</source>
+        <translation>Печатать этикетку, когда устройство прошло проверку</translation>
+    </message>
+    <message>
+        <source>Label printer</source>
+        <translation>Принтер этикеток</translation>
+    </message>
+    <message>
+        <source>Default printer</source>
+        <translation>Принтер по умолчанию</translation>
+    </message>
+    <message>
+        <source>built-in template</source>
+        <translation>встроенный шаблон</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Choose the label template</source>
+        <translation>Выбрать шаблон этикетки</translation>
+    </message>
+    <message>
+        <source> dpi</source>
+        <translation> dpi</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> мм</translation>
+    </message>
+    <message>
+        <source>Printer:</source>
+        <translation>Принтер:</translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation>Шаблон:</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Разрешение:</translation>
+    </message>
+    <message>
+        <source>Left margin:</source>
+        <translation>Отступ слева:</translation>
+    </message>
+    <message>
+        <source>Top margin:</source>
+        <translation>Отступ сверху:</translation>
+    </message>
+    <message>
+        <source>Copies:</source>
+        <translation>Копий:</translation>
+    </message>
+    <message>
+        <source>Label template</source>
+        <translation>Шаблон этикетки</translation>
+    </message>
+    <message>
+        <source>Label templates (*.json);;All files (*)</source>
+        <translation>Шаблоны этикеток (*.json);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>LabelRenderer</name>
+    <message>
+        <source>cannot write %1</source>
+        <translation>не удаётся записать %1</translation>
+    </message>
+</context>
+<context>
+    <name>LabelTemplate</name>
+    <message>
+        <source>an item is either &quot;text&quot; or &quot;qr&quot;</source>
+        <translation>элемент — либо «text», либо «qr»</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot;; %2 items take %3</source>
+        <translation>неизвестный ключ «%1»; элементы %2 принимают %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a text</source>
+        <translation>«%1» должен быть текстом</translation>
+    </message>
+    <message>
+        <source>&quot;bold&quot; must be true or false</source>
+        <translation>«bold» должен быть true или false</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a size from %2 to %3 mm (the item must fit the label)</source>
+        <translation>«%1» должен быть размером от %2 до %3 мм (элемент должен помещаться на этикетке)</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>a label template is a JSON object</source>
+        <translation>шаблон этикетки — объект JSON</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot;; a template has width, height and items</source>
+        <translation>неизвестный ключ «%1»; в шаблоне есть width, height и items</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; must be a size from 5 to %2 mm</source>
+        <translation>«%1» должен быть размером от 5 до %2 мм</translation>
+    </message>
+    <message>
+        <source>the template has no items</source>
+        <translation>в шаблоне нет элементов</translation>
+    </message>
+    <message>
+        <source>%1: an item is a JSON object</source>
+        <translation>%1: элемент — объект JSON</translation>
+    </message>
+    <message>
+        <source>{%1} is no field; fields are %2</source>
+        <translation>{%1} — не поле; поля: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProductionPage</name>
+    <message>
+        <source>Test profile</source>
+        <translation>Профиль проверок</translation>
+    </message>
+    <message>
+        <source>Test profiles (*.ini);;All files (*)</source>
+        <translation>Профили проверок (*.ini);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Settings profile</source>
+        <translation>Профиль настроек</translation>
+    </message>
+    <message>
+        <source>Settings files (*.tlsf);;All files (*)</source>
+        <translation>Файлы настроек (*.tlsf);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Station:</source>
+        <translation>Станция:</translation>
+    </message>
+    <message>
+        <source>Operator:</source>
+        <translation>Оператор:</translation>
+    </message>
+    <message>
+        <source>Test profile:</source>
+        <translation>Профиль проверок:</translation>
+    </message>
+    <message>
+        <source>Settings profile:</source>
+        <translation>Профиль настроек:</translation>
+    </message>
+    <message>
+        <source>Label:</source>
+        <translation>Этикетка:</translation>
+    </message>
+    <message>
+        <source>checks every device must pass</source>
+        <translation>проверки для каждого устройства</translation>
+    </message>
+    <message>
+        <source>none: test only</source>
+        <translation>нет: только проверка</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Обзор...</translation>
+    </message>
+    <message>
+        <source>Choose the test profile</source>
+        <translation>Выбрать профиль проверок</translation>
+    </message>
+    <message>
+        <source>Choose the settings profile</source>
+        <translation>Выбрать профиль настроек</translation>
+    </message>
+    <message>
+        <source>Label printer...</source>
+        <translation>Принтер этикеток...</translation>
+    </message>
+    <message>
+        <source>Print the label when a device passes</source>
+        <translation>Печатать этикетку, когда устройство прошло проверку</translation>
+    </message>
+    <message>
+        <source>Print label</source>
+        <translation>Печать этикетки</translation>
+    </message>
+    <message>
+        <source>Reprint</source>
+        <translation>Повторить печать</translation>
+    </message>
+    <message>
+        <source>Export register</source>
+        <translation>Экспорт реестра</translation>
+    </message>
+    <message>
+        <source>Label preview</source>
+        <translation>Вид этикетки</translation>
+    </message>
+    <message>
+        <source>Station devices</source>
+        <translation>Устройства станции</translation>
+    </message>
+    <message>
+        <source>built-in template</source>
+        <translation>встроенный шаблон</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Choose a test profile, a settings profile or both.</source>
+        <translation>Выберите профиль проверок, профиль настроек или оба.</translation>
+    </message>
+    <message>
+        <source>Waiting for devices: plug them in.</source>
+        <translation>Ожидание устройств: подключите их.</translation>
+    </message>
+    <message>
+        <source>Finishing the devices under way...</source>
+        <translation>Завершение работы с подключёнными устройствами...</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped; %n record(s) wait for the journal.</source>
+        <translation>
+            <numerusform>Остановлено; %n запись ждёт журнала.</numerusform>
+            <numerusform>Остановлено; %n записи ждут журнала.</numerusform>
+            <numerusform>Остановлено; %n записей ждут журнала.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Остановлено.</translation>
+    </message>
+    <message>
+        <source>Label printed for %1.</source>
+        <translation>Этикетка для %1 напечатана.</translation>
+    </message>
+    <message>
+        <source>The label for %1 was not printed: %2</source>
+        <translation>Этикетка для %1 не напечатана: %2</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n record(s) exported to %1</source>
+        <translation>
+            <numerusform>%n запись экспортирована в %1</numerusform>
+            <numerusform>%n записи экспортированы в %1</numerusform>
+            <numerusform>%n записей экспортировано в %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>StationDevicesModel</name>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>IMEI</source>
+        <translation>IMEI</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Этап</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+</context>
 </TS>

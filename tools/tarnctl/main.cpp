@@ -2,15 +2,18 @@
 #include "commandnames.h"
 #include "ctlcommands.h"
 #include "devicetypes.h"
+#include "labelcommand.h"
 #include "linklog.h"
 #include "provisioncommand.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
 
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -88,6 +91,12 @@ Production line:
                          at once: network registration, signal, battery, temperature, firmware
                          version, IMEI and ICCID, 1-Wire sensors, Modbus answers; print each
                          check's result and value and journal the run (kind test-run)
+  label --template FILE (--port PATH | --imei IMEI) [--printer NAME | -o FILE.pdf|FILE.png]
+        [--dpi N] [--copies N] [--journal PATH|URL] [--station NAME] [--operator NAME]
+                         draw the device's label from a label template (docs/production.md):
+                         the device on --port is read, or the journal's latest record of --imei
+                         is used; printed on the printer (the default one without --printer) or
+                         written to a PDF or PNG file at --dpi (300), and journalled (label-print)
   history [IMEI] [--since DATE] [--station NAME] [--journal PATH|URL] [--json | --export FILE]
                          list the journal's records, oldest first; --json one object per record,
                          --export a CSV file for a spreadsheet (UTF-8 with a byte-order mark)
@@ -157,11 +166,32 @@ QString knownModels()
     return codes.join(QStringLiteral(", "));
 }
 
+// The command, found before the application is made: labels are drawn with fonts, which need a
+// GUI application (without a display: the offscreen platform).
+bool drawsLabels(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (!arg.startsWith('-'))
+            return arg == "label";
+        if (arg != "-h" && arg != "--help" && arg != "-v" && arg != "--verbose")
+            ++i; // the option's value
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsLabels(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // The window's name: both keep the journal in the same data folder.
     QCoreApplication::setApplicationName(QStringLiteral("tarn-configurator"));
 
@@ -284,6 +314,8 @@ int main(int argc, char* argv[])
         return runProvision(options, args, out, err, results.handle(),
                             command == "test" ? LineWork::Test : LineWork::Provision);
     }
+    if (command == "label")
+        return runLabel(options, args, out, err);
     if (command == "history")
         return runHistory(args, out, err);
     if (command == "journal")

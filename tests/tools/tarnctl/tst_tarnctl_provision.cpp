@@ -367,6 +367,57 @@ private slots:
         QVERIFY(text.contains("signal: failed -125 dBm; imei: ok " + imei(1)));
     }
 
+    // tarnctl label: a device's label from the device itself or from the journal, its QR code
+    // reading back as the device's identity, each print journalled and in the register.
+    void labels()
+    {
+        addDevice(RXC, 0);
+        const QString deviceId =
+            QString::fromLatin1(m_devices[0]->value(SettingId::deviceUid).toHex().toUpper());
+        const QString label = writeFile("label.json", R"({"width": 40, "height": 30, "items": [
+            {"text": "{model}", "x": 2, "y": 2, "textHeight": 3},
+            {"qr": "{imei};{deviceId}", "x": 10, "y": 6, "size": 22}]})");
+        const QString journal = m_dir.filePath("labels.sqlite");
+        const QString png = m_dir.filePath("label.png");
+        const Run fromDevice =
+            tarnctl({"label", "--template", label, "--port", m_devices[0]->slavePath(), "-o", png,
+                     "--journal", journal, "--station", "Линия 2"});
+        QVERIFY2(fromDevice.status == 0, qPrintable(fromDevice.err));
+        QProcess zbar;
+        zbar.start("zbarimg", {"--raw", "-q", png});
+        QVERIFY(zbar.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(),
+                 imei(0) + ";" + deviceId);
+
+        const QString pdf = m_dir.filePath("label.pdf");
+        const Run fromJournal = tarnctl(
+            {"label", "--template", label, "--imei", imei(0), "-o", pdf, "--journal", journal});
+        QVERIFY2(fromJournal.status == 0, qPrintable(fromJournal.err));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("%PDF-"));
+
+        const Run unknown = tarnctl({"label", "--template", label, "--imei", "490154203237518",
+                                     "-o", pdf, "--journal", journal});
+        QCOMPARE(unknown.status, 1);
+        QVERIFY(unknown.err.contains("has no record of IMEI 490154203237518"));
+        const Run broken = tarnctl({"label", "--template", writeFile("bad.json", R"({"width": 40,
+            "height": 30, "items": [{"qr": "{imsi}", "size": 10}]})"),
+                                    "--imei", imei(0), "-o", pdf});
+        QCOMPARE(broken.status, 1);
+        QVERIFY2(broken.err.contains("bad.json: items[0]: {imsi} is no field"),
+                 qPrintable(broken.err));
+
+        const QString csv = m_dir.filePath("labels.csv");
+        QCOMPARE(tarnctl({"history", "--journal", journal, "--export", csv}).status, 0);
+        QFile exported(csv);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QString register_ = QString::fromUtf8(exported.readAll());
+        QCOMPARE(register_.count(",label-print,"), 2);
+        QVERIFY(register_.contains("label.json -> " + png));
+        QVERIFY(register_.contains(QString::fromUtf8(",Линия 2,")));
+    }
+
     // Station mode against the shared journal: devices come and go; the server is stopped in
     // the middle and started again; every record arrives, each once. Ctrl+C ends the run after
     // the devices under way.
@@ -478,6 +529,12 @@ private slots:
             << "Unknown arguments: --set apn=x";
         QTest::newRow("settings file as test profile")
             << QStringList{"test", "--profile", "PROFILE"} << 1 << "Nothing tested:";
+        QTest::newRow("label without device")
+            << QStringList{"label", "--template", "PROFILE", "-o", "x.pdf"} << 1
+            << "Name the device with --port PATH or --imei IMEI";
+        QTest::newRow("label to a text file")
+            << QStringList{"label", "--template", "PROFILE", "--imei", "1", "-o", "x.txt"} << 1
+            << "-o takes a .pdf or .png file";
         QTest::newRow("journal what")
             << QStringList{"journal", "push"} << 1 << "journal sync|login";
     }
