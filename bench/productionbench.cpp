@@ -4,6 +4,11 @@
 //   tarn-bench-production line --devices 1,4,8,16 [--baud 115200]
 //     provisions a line of emulated devices (write and verify, SQLite journal); the emulators
 //     run on a thread of their own so that the configurator's CPU time can be read apart
+//   tarn-bench-production testrun --devices 1,4,8,16 [--baud 115200]
+//     the same line running a test profile's checks alone (registration, signal, battery,
+//     firmware, IMEI, ICCID, 1-Wire, Modbus)
+//   tarn-bench-production label [--labels 200] [--dpi 300]
+//     draws the built-in label (text and a QR code) into an image and into a PDF, per label
 //   tarn-bench-production journal --writers 1,2,4,8 [--seconds 5]
 //     writes journal records from several connections at once into a PostgreSQL server that
 //     flushes every commit to the disk, as a shared journal runs
@@ -14,6 +19,7 @@
 #include "figures.h"
 #include "journal.h"
 #include "journalstore.h"
+#include "labelrenderer.h"
 #include "postgresserver.h"
 #include "provisionengine.h"
 #include "provisionplan.h"
@@ -21,10 +27,10 @@
 #include "settingsimage.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -89,27 +95,48 @@ private:
     clockid_t m_clock = CLOCK_THREAD_CPUTIME_ID;
 };
 
-bool lineBench(const QList<int>& counts, int baud)
+// A test profile with every kind of check the RX-C reports.
+const char kTestProfile[] = "model = 33\n"
+                            "[network]\ncheck = registered\nwithin = 10\n"
+                            "[signal]\ncheck = range\nfield = rsrp\nmin = -110\n"
+                            "[battery]\ncheck = range\nfield = batteryVoltage\nmin = 3300\n"
+                            "[firmware]\ncheck = equal\nfield = firmwareVersion\nvalue = 1.8.9\n"
+                            "[imei]\ncheck = imei\n[iccid]\ncheck = iccid\n"
+                            "[sensors]\ncheck = onewire\ncount = 3\n"
+                            "[modbus]\ncheck = modbus\n";
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// `tests`: a test run alone; otherwise provisioning, write and verify.
+bool lineBench(const QList<int>& counts, int baud, bool tests)
 {
     QTemporaryDir dir;
-    SettingsImage image{};
-    applySettingDefaults(image);
-    qstrcpy(image.mqttServer, "mqtt.line.example");
-    qstrcpy(image.apn, "iot.line.example");
-    const QString profile = dir.filePath("profile.tlsf");
-    QFile file(profile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(SettingsFile::encode(RXC, packDeviceSettings(image, RXC)));
-    file.close();
-
     ProvisionOptions options;
-    options.profile = profile;
-    options.sets = QStringList{QStringLiteral("mqttClientName=tarn-{imei}")};
+    if (tests) {
+        options.testProfile = dir.filePath("line.ini");
+        if (!writeFile(options.testProfile.displayName(), kTestProfile))
+            return false;
+    } else {
+        SettingsImage image{};
+        applySettingDefaults(image);
+        qstrcpy(image.mqttServer, "mqtt.line.example");
+        qstrcpy(image.apn, "iot.line.example");
+        options.profile = dir.filePath("profile.tlsf");
+        if (!writeFile(options.profile.displayName(),
+                       SettingsFile::encode(RXC, packDeviceSettings(image, RXC))))
+            return false;
+        options.sets = QStringList{QStringLiteral("mqttClientName=tarn-{imei}")};
+    }
     QStringList problems;
     const ProvisionPlan plan = ProvisionPlan::load(options, &problems);
-    if (!problems.isEmpty())
+    if (!problems.isEmpty()) {
+        Figures::note(problems.join(QLatin1Char('\n')));
         return false;
+    }
 
     for (int count : counts) {
         LineThread line(count, baud);
@@ -138,12 +165,43 @@ bool lineBench(const QList<int>& counts, int baud)
                 Figures::note(status.port + QStringLiteral(": ") + status.message);
             return false;
         }
-        const QString name = QStringLiteral("provision.%1.").arg(count);
+        const QString name =
+            QStringLiteral("%1.%2.")
+                .arg(tests ? QStringLiteral("testrun") : QStringLiteral("provision"))
+                .arg(count);
         Figures::print(name + "seconds", seconds, "s");
         Figures::print(name + "cpu_ms_per_device", double(configuratorCpu) / 1e6 / count, "ms");
         Figures::print(name + "emulator_cpu_ms_per_device",
                        double(line.cpuNs() - lineCpu) / 1e6 / count, "ms");
     }
+    return true;
+}
+
+// One label drawn again and again: into an image at the printer's resolution, and into a PDF.
+bool labelBench(int labels, int dpi)
+{
+    QStringList problems;
+    const LabelTemplate label = LabelTemplate::parse(LabelTemplate::defaultJson(), &problems);
+    if (!problems.isEmpty())
+        return false;
+    LabelData data = LabelData::sample();
+    QTemporaryDir dir;
+    LabelRenderer::image(label, data, dpi); // fonts and the painter's first use
+    int64_t start = BenchClock::monotonicNs();
+    for (int i = 0; i < labels; ++i) {
+        data.identity.imei = QString::number(861234051234568LL + i);
+        if (LabelRenderer::image(label, data, dpi).isNull())
+            return false;
+    }
+    Figures::print(QStringLiteral("label.image_ms_%1dpi").arg(dpi),
+                   double(BenchClock::monotonicNs() - start) / 1e6 / labels, "ms");
+    start = BenchClock::monotonicNs();
+    for (int i = 0; i < labels; ++i) {
+        if (!LabelRenderer::writePdf(label, data, dpi, dir.filePath("label.pdf")).isEmpty())
+            return false;
+    }
+    Figures::print(QStringLiteral("label.pdf_ms_%1dpi").arg(dpi),
+                   double(BenchClock::monotonicNs() - start) / 1e6 / labels, "ms");
     return true;
 }
 
@@ -273,7 +331,10 @@ QList<int> numbers(const QString& text)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Labels are drawn with fonts, which need a GUI application; no window is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     Figures::takeStandardOutput();
     QLoggingCategory::setFilterRules(QStringLiteral("tarn.*.debug=false\ntarn.*.info=false"));
 
@@ -283,16 +344,21 @@ int main(int argc, char* argv[])
     const QCommandLineOption writers("writers", "Concurrent journal writers.", "N,...",
                                      "1,2,4,8,16");
     const QCommandLineOption seconds("seconds", "Length of each journal run.", "S", "5");
-    parser.addOptions({devices, baud, writers, seconds});
-    parser.addPositionalArgument("benchmark", "line or journal");
+    const QCommandLineOption labels("labels", "Labels drawn.", "N", "200");
+    const QCommandLineOption dpi("dpi", "Resolution of the labels.", "DPI", "300");
+    parser.addOptions({devices, baud, writers, seconds, labels, dpi});
+    parser.addPositionalArgument("benchmark", "line, testrun, label or journal");
     parser.process(app);
     const QString benchmark = parser.positionalArguments().value(0);
     bool ok = false;
-    if (benchmark == QLatin1String("line"))
-        ok = lineBench(numbers(parser.value(devices)), parser.value(baud).toInt());
+    if (benchmark == QLatin1String("line") || benchmark == QLatin1String("testrun"))
+        ok = lineBench(numbers(parser.value(devices)), parser.value(baud).toInt(),
+                       benchmark == QLatin1String("testrun"));
+    else if (benchmark == QLatin1String("label"))
+        ok = labelBench(parser.value(labels).toInt(), parser.value(dpi).toInt());
     else if (benchmark == QLatin1String("journal"))
         ok = journalBench(numbers(parser.value(writers)), parser.value(seconds).toInt());
     else
-        std::fprintf(stderr, "usage: tarn-bench-production line|journal [options]\n");
+        std::fprintf(stderr, "usage: tarn-bench-production line|testrun|label|journal [options]\n");
     return ok ? 0 : 1;
 }
