@@ -162,7 +162,7 @@ public:
         if (m_modelLine == 0)
             problem(0, Tr::tr("the profile names no model (model = CODE before the first "
                               "section)"));
-        else if (m_checks.isEmpty())
+        else if (m_checks.isEmpty() && m_problems->isEmpty())
             problem(0, Tr::tr("the profile has no checks"));
     }
 
