@@ -5154,6 +5154,10 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
             <numerusform>%n записей экспортировано в %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Show this page at every start</source>
+        <translation>Показывать эту страницу при каждом запуске</translation>
+    </message>
 </context>
 <context>
     <name>StationDevicesModel</name>

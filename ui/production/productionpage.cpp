@@ -55,7 +55,8 @@ ProductionPage::ProductionPage(const ProductionSettings& settings, QWidget* pare
       m_testProfile(lineEdit("productionTestProfile", settings.testProfile, this)),
       m_settingsProfile(lineEdit("productionSettingsProfile", settings.settingsProfile, this)),
       m_templateName(new QLabel(this)), m_printWhenPassed(new QCheckBox(this)),
-      m_start(button("productionStart", this)), m_printLabel(button("productionPrintLabel", this)),
+      m_showAtStart(new QCheckBox(this)), m_start(button("productionStart", this)),
+      m_printLabel(button("productionPrintLabel", this)),
       m_reprint(button("productionReprint", this)), m_export(button("productionExport", this)),
       m_printerButton(button("productionLabelPrinter", this)),
       m_testBrowse(button("productionTestProfileBrowse", this)),
@@ -66,6 +67,8 @@ ProductionPage::ProductionPage(const ProductionSettings& settings, QWidget* pare
     setObjectName(QStringLiteral("productionPage"));
     m_printWhenPassed->setObjectName(QStringLiteral("productionPrintWhenPassed"));
     m_printWhenPassed->setChecked(settings.printer.printWhenPassed);
+    m_showAtStart->setObjectName(QStringLiteral("productionShowAtStart"));
+    m_showAtStart->setChecked(settings.pageShown);
     m_message->setObjectName(QStringLiteral("productionMessage"));
     m_message->setWordWrap(true);
     m_table->setObjectName(QStringLiteral("productionDevices"));
@@ -97,6 +100,10 @@ ProductionPage::ProductionPage(const ProductionSettings& settings, QWidget* pare
         connect(edit, &QLineEdit::editingFinished, this, &ProductionPage::settingsChanged);
     connect(m_printWhenPassed, &QCheckBox::toggled, this, [this](bool on) {
         m_settings.printer.printWhenPassed = on;
+        emit settingsChanged();
+    });
+    connect(m_showAtStart, &QCheckBox::toggled, this, [this](bool on) {
+        m_settings.pageShown = on;
         emit settingsChanged();
     });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -148,6 +155,7 @@ void ProductionPage::buildForm()
     for (QPushButton* b : {m_start, m_printLabel, m_reprint, m_export})
         buttons->addWidget(b);
     buttons->addWidget(m_message, 1);
+    buttons->addWidget(m_showAtStart);
 
     auto* previewColumn = new QVBoxLayout;
     previewColumn->addWidget(m_previewCaption);
@@ -180,6 +188,7 @@ void ProductionPage::retranslate()
     m_settingsBrowse->setAccessibleName(tr("Choose the settings profile"));
     m_printerButton->setText(tr("Label printer..."));
     m_printWhenPassed->setText(tr("Print the label when a device passes"));
+    m_showAtStart->setText(tr("Show this page at every start"));
     m_printLabel->setText(tr("Print label"));
     m_reprint->setText(tr("Reprint"));
     m_export->setText(tr("Export register"));

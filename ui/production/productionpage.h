@@ -83,6 +83,7 @@ private:
     QLineEdit* m_settingsProfile;
     QLabel* m_templateName;
     QCheckBox* m_printWhenPassed;
+    QCheckBox* m_showAtStart;
     QPushButton* m_start;
     QPushButton* m_printLabel;
     QPushButton* m_reprint;
