@@ -71,6 +71,8 @@ int runConfigurator(QApplication& app)
     MainWindow window(new DeviceExchanger, QLatin1String(configFileName));
     // What is done to an emulated device is no work for the journal.
     window.windowJournal()->setEnabled(!emulator);
+    if (options.production)
+        window.showProductionPage();
     if (!options.screenshotDir.isEmpty()) {
         const int written = ScreenshotRun(&window, emulator.get(), options.screenshotDir).run();
         std::printf("%d screenshots written to %s\n", written, qPrintable(options.screenshotDir));

@@ -4,6 +4,8 @@
 #include "deviceexchanger.h"
 #include "devicetypes.h"
 #include "mainwindow.h"
+#include "productionpage.h"
+#include "settingregistry.h"
 #include "userprompts.h"
 #include "windowdriver.h"
 
@@ -11,12 +13,19 @@
 #include <QDebug>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSize>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,6 +124,77 @@ int ScreenshotRun::run()
             written += renderChanges();
         disconnectDevice();
     }
+    written += renderProduction();
+    return written;
+}
+
+int ScreenshotRun::renderProduction()
+{
+    WindowDriver driver(window);
+    window->showProductionPage();
+    ProductionPage* page = window->productionPage();
+    // A line of two devices: one passes, one has too weak a signal.
+    QTemporaryDir ports;
+    std::vector<std::unique_ptr<DeviceEmulator>> line;
+    for (int i = 0; i < 2; ++i) {
+        auto device = std::make_unique<DeviceEmulator>(RXC_R2);
+        device->setLineIndex(i + 1);
+        if (i == 1)
+            device->setValue(SettingId::rsrp, QByteArray("-1185"));
+        if (!device->start() ||
+            !device->createLink(ports.filePath(QStringLiteral("socket-%1").arg(i + 1))))
+            return 0;
+        line.push_back(std::move(device));
+    }
+    QFile profile(ports.filePath(QStringLiteral("rx-c-line-2.ini")));
+    if (!profile.open(QIODevice::WriteOnly) ||
+        profile.write("model = 63\n[network]\ncheck = registered\nwithin = 5\n"
+                      "[signal]\ncheck = range\nfield = rsrp\nmin = -110\n"
+                      "[battery]\ncheck = range\nfield = batteryVoltage\nmin = 3300\n"
+                      "[imei]\ncheck = imei\n") <= 0)
+        return 0;
+    profile.close();
+    page->setPortDir(ports.path());
+    page->findChild<QLineEdit*>(QStringLiteral("productionTestProfile"))
+        ->setText(profile.fileName());
+    page->findChild<QLineEdit*>(QStringLiteral("productionStation"))
+        ->setText(QStringLiteral("Line 2"));
+    page->findChild<QLineEdit*>(QStringLiteral("productionOperator"))
+        ->setText(QStringLiteral("A. Petrova"));
+    driver.click(QStringLiteral("ProductionButton"));
+    driver.click(QStringLiteral("productionStart"));
+    auto* table = page->findChild<QTableView*>(QStringLiteral("productionDevices"));
+    for (int waited = 0; waited < kSignalWaitMs; waited += kSettleMs) {
+        settle();
+        const QAbstractItemModel* rows = table->model();
+        if (rows->rowCount() == 2 && !rows->index(0, 4).data().toString().isEmpty() &&
+            !rows->index(1, 4).data().toString().isEmpty())
+            break;
+    }
+    table->selectRow(0);
+
+    int written = 0;
+    QString name;
+    DialogGrabber grabber([&](QDialog* dialog) { written += save(dialog->grab(), name); });
+    setUserPrompts(&grabber);
+    for (const QSize& size : {QSize(1024, 768), QSize(1366, 768)}) {
+        window->resize(size);
+        const QString suffix = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        for (bool english : {false, true}) {
+            driver.selectLanguage(english ? QStringLiteral("English") : QStringLiteral("Russian"));
+            driver.click(QStringLiteral("ProductionButton"));
+            settle();
+            const QString prefix =
+                QStringLiteral("production-%1").arg(QLatin1String(english ? "en" : "ru"));
+            written += save(window->grab(), prefix + QStringLiteral("-page") + suffix);
+            name = prefix + QStringLiteral("-label-printer");
+            driver.click(QStringLiteral("productionLabelPrinter"));
+        }
+    }
+    setUserPrompts(nullptr);
+    driver.click(QStringLiteral("productionStart"));
+    for (int waited = 0; waited < kSignalWaitMs && page->isRunning(); waited += kSettleMs)
+        settle();
     return written;
 }
 

@@ -9,7 +9,8 @@ class MainWindow;
 
 // Renders every page of the window for every model in both languages into PNG files, with an
 // emulated device of each model connected and its settings read, so the pages show live values;
-// then an RX-C's Settings page with edits and the review of them before writing.
+// then an RX-C's Settings page with edits and the review of them before writing, and the
+// production page testing a line of two emulated devices, with its label printer's dialog.
 class ScreenshotRun
 {
 public:
@@ -24,6 +25,7 @@ private:
     int renderPages(uint8_t model, bool english, const QString& suffix);
     // The Settings page with edited editors and the review Apply shows for them.
     int renderChanges();
+    int renderProduction();
     bool save(const QPixmap& pixmap, const QString& name);
 
     MainWindow* window;

@@ -29,6 +29,8 @@ StartOptions StartOptions::parse(const QStringList& arguments)
             ++i;
         } else if (arg == QLatin1String("--verbose") || arg == QLatin1String("-v")) {
             options.verbose = true;
+        } else if (arg == QLatin1String("--production")) {
+            options.production = true;
         } else if (arg == QLatin1String("--screenshots") && hasNext) {
             options.screenshotDir = next;
             ++i;
@@ -45,10 +47,13 @@ StartOptions StartOptions::parse(const QStringList& arguments)
 QString StartOptions::usage()
 {
     return QStringLiteral(
-        "usage: tarn-configurator [--demo [MODEL] | --port PATH] [--screenshots DIR] [--verbose]\n"
+        "usage: tarn-configurator [--demo [MODEL] | --port PATH] [--screenshots DIR] "
+        "[--production]\n"
+        "                         [--verbose]\n"
         "  --demo [MODEL]     emulated device of MODEL (29, 32-36, 56, 61-63; default 33)\n"
         "  --port PATH        offer PATH as the device port\n"
         "  --screenshots DIR  render every page of every model into DIR and quit\n"
+        "  --production       show the production page (test runs, labels, the register)\n"
         "  -v, --verbose      print debug lines on the terminal too (they always go to the\n"
         "                     run log in ~/.local/state/tarn-configurator)\n"
         "  --version          print the version and quit\n"

@@ -11,6 +11,7 @@
 //   tarn-devsim)
 //   --screenshots DIR    render every page of every model in both languages into DIR and quit
 //   --verbose            debug lines on the terminal as well as in the run log
+//   --production         the production page, for this run
 //   --version, --help    print and quit, before any window (no display needed)
 struct StartOptions
 {
@@ -21,6 +22,7 @@ struct StartOptions
     QString port;
     QString screenshotDir;
     bool verbose = false;
+    bool production = false;
     QString error; // not empty when the arguments could not be understood
 
     static StartOptions parse(const QStringList& arguments);

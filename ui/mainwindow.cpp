@@ -26,6 +26,7 @@
 #include "onewiresettingstable.h"
 #include "pagebuttonrow.h"
 #include "portdiscovery.h"
+#include "productionpage.h"
 #include "runlog.h"
 #include "rxmmodbusdevicewidget.h"
 #include "scheduleeditor.h"
@@ -168,8 +169,10 @@ MainWindow::MainWindow(DeviceExchanger* exchanger, const QString& configPath, QW
     setMinimumSize(kMinimumSize);
     resize(kPreferredSize.boundedTo(screen()->availableGeometry().size()));
 
-    // 13. folders last used in the file dialogs
+    // 13. folders last used in the file dialogs; the production page when it is kept on
     loadDirectories();
+    if (ProductionSettings::read(*appSettings).pageShown)
+        showProductionPage();
 
     // 14. open on the System page
     ui->DeviceInfoBtn->animateClick(windowTimings().firstPageClick);
@@ -513,7 +516,7 @@ QString MainWindow::pageOf(uint16_t id) const
     QPushButton* const buttons[] = {ui->DeviceInfoBtn, ui->SettingsButton, ui->ModBusSettingsButton,
                                     ui->OneWireSettingsButton, ui->DeviceButton};
     const QList<QWidget*> controls = binding.controlsOf(id);
-    for (int page = 0; page < ui->tabWidget->count() && !controls.isEmpty(); ++page) {
+    for (int page = 0; page < int(std::size(buttons)) && !controls.isEmpty(); ++page) {
         if (ui->tabWidget->widget(page)->isAncestorOf(controls.first())) {
             // A narrow row shows short texts; the accessible name keeps the whole one.
             const QString name = buttons[page]->accessibleName();
@@ -731,6 +734,34 @@ void MainWindow::selectPage(int page)
                                     ui->OneWireSettingsButton, ui->DeviceButton};
     if (page >= 0 && page < int(std::size(buttons)))
         buttons[page]->setChecked(true);
+    else if (production && ui->tabWidget->widget(page) == production)
+        productionButton->setChecked(true);
+}
+
+void MainWindow::showProductionPage()
+{
+    if (production)
+        return;
+    production = new ProductionPage(ProductionSettings::read(*appSettings));
+    ui->tabWidget->addTab(production, QString());
+    productionButton = new QPushButton(ui->pageButtons);
+    productionButton->setObjectName(QStringLiteral("ProductionButton"));
+    productionButton->setCheckable(true);
+    productionButton->setAutoExclusive(true);
+    productionButton->setMinimumHeight(ui->DeviceButton->minimumHeight());
+    // After the device pages' buttons, before the space that keeps the language at the right.
+    ui->pageButtonsLayout->insertWidget(ui->pageButtonsLayout->indexOf(ui->DeviceButton) + 1,
+                                        productionButton);
+    connect(productionButton, &QPushButton::toggled, this, [this](bool checked) {
+        if (checked)
+            ui->tabWidget->setCurrentWidget(production);
+    });
+    connect(production, &ProductionPage::settingsChanged, this, [this] {
+        production->settings().write(*appSettings);
+        appSettings->save();
+    });
+    productionButton->setText(tr("Production"));
+    pageRow->refresh();
 }
 
 void MainWindow::SetDevinfo()
@@ -764,6 +795,10 @@ void MainWindow::ChangeLanguage(QString lang)
     AccessibleNames::apply(this);
     ScheduleEditor::translate(transmitScheduleUi, true);
     ScheduleEditor::translate(collectScheduleUi, false);
+    if (production) {
+        productionButton->setText(tr("Production"));
+        production->retranslate();
+    }
     ChangeDeviceType();
     session->retranslate();
     changesIndicator->retranslate();

@@ -29,6 +29,8 @@ class EditorRules;
 class InputsSettingsWidget;
 class OneWireSettingsTable;
 class PageButtonRow;
+class ProductionPage;
+class QPushButton;
 class QLineEdit;
 class QTextCodec;
 class QTimer;
@@ -83,6 +85,10 @@ public:
     WindowJournal* windowJournal() const { return journal; }
     // The journal's station, operator and address, in their dialog.
     void editJournalSettings();
+    // The production page, off by default: shown when settings.cfg says so or with
+    // --production; nullptr until then.
+    void showProductionPage();
+    ProductionPage* productionPage() const { return production; }
 
 signals:
     void saveSettings();
@@ -255,6 +261,8 @@ private:
     SettingsApply* applyFlow = nullptr;
     ChangesIndicator* changesIndicator = nullptr;
     PageButtonRow* pageRow = nullptr;
+    ProductionPage* production = nullptr;
+    QPushButton* productionButton = nullptr;
     bool fittedToScreen = false;
     HelpMenu* help = nullptr;
 };

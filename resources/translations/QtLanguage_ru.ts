@@ -2591,6 +2591,10 @@ When checking the checkbox, the communication session will be made within a day 
         <source>Journal station and operator</source>
         <translation>Станция и оператор журнала</translation>
     </message>
+    <message>
+        <source>Production</source>
+        <translation>Производство</translation>
+    </message>
 </context>
 <context>
     <name>OneWireSensorsDialog</name>

@@ -50,6 +50,8 @@ void TestStartOptions::parse_data()
                              << "" << true << true;
     QTest::newRow("-v with demo") << QStringList{"--demo", "-v"} << true << 33 << ""
                                   << "" << true << true;
+    QTest::newRow("production") << QStringList{"--demo", "--production"} << true << 33 << ""
+                                << "" << true << false;
     QTest::newRow("unknown") << QStringList{"--bogus"} << false << 33 << ""
                              << "" << false << false;
 }
@@ -73,6 +75,7 @@ void TestStartOptions::parse()
     QCOMPARE(options.port, port);
     QCOMPARE(options.screenshotDir, screenshots);
     QCOMPARE(options.verbose, verbose);
+    QCOMPARE(options.production, arguments.contains(QStringLiteral("--production")));
 }
 
 void TestStartOptions::offeredPortComesLastWithTheDeviceIdentity()
@@ -115,6 +118,7 @@ void TestStartOptions::versionAndHelpNeedNoWindow()
     if (got)
         QCOMPARE(*got, answer);
     QVERIFY(StartOptions::usage().contains("--verbose"));
+    QVERIFY(StartOptions::usage().contains("--production"));
 }
 
 QTEST_GUILESS_MAIN(TestStartOptions)

@@ -1,5 +1,6 @@
-// Every input of every page, for every model and in both languages, has a name that assistive
-// technology reads; page buttons change the page through their accessibility actions too.
+// Every input of every page (the production page too), for every model and in both languages,
+// has a name that assistive technology reads; page buttons change the page through their
+// accessibility actions too.
 #include "windowfixture.h"
 
 #include "devicetypes.h"
@@ -90,6 +91,9 @@ private slots:
     {
         QFETCH(int, model);
         QFETCH(QString, language);
+        MainWindow* w = fixture->window();
+        // The production page, off by default, is walked too.
+        w->showProductionPage();
         fixture->selectLanguage(language);
         fixture->selectModel(uint8_t(model));
         QStringList unnamed;
@@ -129,10 +133,12 @@ private slots:
     void pageButtonsWorkThroughTheirActions()
     {
         QFETCH(QString, action);
+        fixture->window()->showProductionPage();
         fixture->selectModel(33);
-        const char* const buttons[] = {"DeviceInfoBtn", "SettingsButton", "ModBusSettingsButton",
-                                       "OneWireSettingsButton", "DeviceButton"};
-        for (int page : {4, 1, 2, 3, 0}) {
+        const char* const buttons[] = {"DeviceInfoBtn",        "SettingsButton",
+                                       "ModBusSettingsButton", "OneWireSettingsButton",
+                                       "DeviceButton",         "ProductionButton"};
+        for (int page : {4, 5, 1, 2, 3, 0}) {
             QWidget* button = fixture->find(QLatin1String(buttons[page]));
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
             QVERIFY(iface && iface->actionInterface());

@@ -174,7 +174,8 @@ bool drawsLabels(int argc, char* argv[])
         const QByteArray arg(argv[i]);
         if (!arg.startsWith('-'))
             return arg == "label";
-        if (arg != "-h" && arg != "--help" && arg != "-v" && arg != "--verbose")
+        if (arg != "-h" && arg != "--help" && arg != "-v" && arg != "--verbose" &&
+            arg != "--version")
             ++i; // the option's value
     }
     return false;

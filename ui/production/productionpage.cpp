@@ -280,9 +280,10 @@ void ProductionPage::start()
 
 void ProductionPage::stop()
 {
+    // Told first: with nothing under way the engine is idle, and the page stopped, at once.
+    tell(tr("Finishing the devices under way..."));
     m_watcher->stop();
     m_engine->stopTaking();
-    tell(tr("Finishing the devices under way..."));
 }
 
 void ProductionPage::engineIdle()
