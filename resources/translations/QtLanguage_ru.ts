@@ -5162,6 +5162,14 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
         <source>Show this page at every start</source>
         <translation>Показывать эту страницу при каждом запуске</translation>
     </message>
+    <message>
+        <source>Station devices: columns</source>
+        <translation>Устройства станции: столбцы</translation>
+    </message>
+    <message>
+        <source>Station devices: choose all</source>
+        <translation>Устройства станции: выбрать все</translation>
+    </message>
 </context>
 <context>
     <name>StationDevicesModel</name>

@@ -11,6 +11,7 @@
 #include "stationdevicesmodel.h"
 #include "userprompts.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +196,10 @@ void ProductionPage::retranslate()
     m_previewCaption->setText(tr("Label preview"));
     m_preview->setAccessibleName(tr("Label preview"));
     m_table->setAccessibleName(tr("Station devices"));
+    m_table->horizontalHeader()->setAccessibleName(tr("Station devices: columns"));
+    // The table's corner button (it chooses every row) is an input too.
+    if (auto* corner = m_table->findChild<QAbstractButton*>())
+        corner->setAccessibleName(tr("Station devices: choose all"));
     m_templateName->setText(m_settings.printer.templatePath.isEmpty()
                                 ? tr("built-in template")
                                 : QFileInfo(m_settings.printer.templatePath).fileName());
