@@ -146,7 +146,9 @@ int ScreenshotRun::renderProduction()
             return 0;
         line.push_back(std::move(device));
     }
-    QFile profile(ports.filePath(QStringLiteral("rx-c-line-2.ini")));
+    // Everything in the ports folder is taken for a port: the profile lives beside it.
+    QTemporaryDir files;
+    QFile profile(files.filePath(QStringLiteral("rx-c-line-2.ini")));
     if (!profile.open(QIODevice::WriteOnly) ||
         profile.write("model = 63\n[network]\ncheck = registered\nwithin = 5\n"
                       "[signal]\ncheck = range\nfield = rsrp\nmin = -110\n"

@@ -15,7 +15,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,9 @@ ProductionPage::ProductionPage(const ProductionSettings& settings, QWidget* pare
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(StationDevicesModel::Result,
+                                                      QHeaderView::Stretch);
     m_preview->setObjectName(QStringLiteral("productionLabelPreview"));
     m_preview->setFixedSize(kPreviewWidth, kPreviewHeight);
     m_preview->setAlignment(Qt::AlignCenter);
@@ -126,37 +130,39 @@ ProductionPage::~ProductionPage()
 
 void ProductionPage::buildForm()
 {
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(8);
-    form->setVerticalSpacing(6);
     const auto caption = [this](QWidget* buddy) {
         auto* label = new QLabel(this);
         label->setBuddy(buddy);
         m_captions.append(label);
         return label;
     };
-    form->addWidget(caption(m_station), 0, 0);
-    form->addWidget(m_station, 0, 1, 1, 2);
-    form->addWidget(caption(m_operator), 0, 3);
-    form->addWidget(m_operator, 0, 4, 1, 2);
-    form->addWidget(caption(m_testProfile), 1, 0);
-    form->addWidget(m_testProfile, 1, 1);
-    form->addWidget(m_testBrowse, 1, 2);
-    form->addWidget(caption(m_settingsProfile), 1, 3);
-    form->addWidget(m_settingsProfile, 1, 4);
-    form->addWidget(m_settingsBrowse, 1, 5);
-    form->addWidget(caption(m_printerButton), 2, 0);
-    form->addWidget(m_templateName, 2, 1);
-    form->addWidget(m_printerButton, 2, 2);
-    form->addWidget(m_printWhenPassed, 2, 3, 1, 3);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(4, 1);
+    const auto row = [](std::initializer_list<QWidget*> widgets, int stretchAt) {
+        auto* layout = new QHBoxLayout;
+        int i = 0;
+        for (QWidget* widget : widgets)
+            layout->addWidget(widget, i++ == stretchAt ? 1 : 0);
+        return layout;
+    };
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(6);
+    QLabel* stationCaption = caption(m_station);
+    QLabel* operatorCaption = caption(m_operator);
+    form->addRow(stationCaption, row({m_station, operatorCaption, m_operator}, 0));
+    form->addRow(caption(m_testProfile), row({m_testProfile, m_testBrowse}, 0));
+    form->addRow(caption(m_settingsProfile), row({m_settingsProfile, m_settingsBrowse}, 0));
+    form->addRow(caption(m_printerButton), row({m_templateName, m_printerButton}, 0));
+    m_templateName->setMinimumWidth(0);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(m_printWhenPassed);
+    choices->addWidget(m_showAtStart);
+    choices->addStretch();
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_start, m_printLabel, m_reprint, m_export})
         buttons->addWidget(b);
-    buttons->addWidget(m_message, 1);
-    buttons->addWidget(m_showAtStart);
+    buttons->addStretch();
 
     auto* previewColumn = new QVBoxLayout;
     previewColumn->addWidget(m_previewCaption);
@@ -169,7 +175,9 @@ void ProductionPage::buildForm()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->addLayout(form);
+    layout->addLayout(choices);
     layout->addLayout(buttons);
+    layout->addWidget(m_message);
     layout->addLayout(body, 1);
 }
 
