@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Each manual page names every option its program's --help names, tarnctl's every command, and
-# each page formats without warnings.
+# Each manual page names every option its program's --help names, tarnctl's every command and
+# subcommand, and each page formats without warnings.
 #   tst_manuals.sh MANDIR TARNCTL TARN_DEVSIM TARN_CONFIGURATOR
 set -uo pipefail
 mandir=$1
@@ -13,9 +13,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Long options in a help text: "--name" at the start of an option's description column.
+# Long options a help text names: in its option lists, in command usages (also those going on
+# over several lines) and in descriptions.
 long_options() {
-    grep -o -- '^ *\(-[a-zA-Z], \)\?--[a-z][a-z-]*' | grep -o -- '--[a-z][a-z-]*' | sort -u
+    grep -o -- '--[a-z][a-z-]*' | sort -u
 }
 
 for program in "$@"; do
@@ -34,6 +35,12 @@ for program in "$@"; do
             grep -qE "^\.(B|BR|BI) \"?$command( |\"|$)" <<<"$text" ||
                 fail "tarnctl.1 does not describe the command $command"
         done < <(sed -n 's/^  \([a-z][a-z-]*\).*/\1/p' <<<"$help" | sort -u)
+        # Subcommands: "  journal sync [--journal URL]".
+        while read -r subcommand; do
+            checks=$((checks + 1))
+            grep -qE "^\.(B|BR|BI) \"?$subcommand( |\"|$)" <<<"$text" ||
+                fail "tarnctl.1 does not describe the command $subcommand"
+        done < <(sed -n 's/^  \([a-z][a-z-]* [a-z][a-z-]*\)\( .*\|\)$/\1/p' <<<"$help" | sort -u)
     fi
     if command -v groff >/dev/null; then
         checks=$((checks + 1))

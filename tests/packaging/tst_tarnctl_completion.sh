@@ -60,6 +60,31 @@ expect_offered - -- "${options[@]}"
 expect_offered --timeout 500 "" -- "${commands[@]}"
 expect_offered -v --port /tmp/x "" -- "${commands[@]}"
 expect_offered command "" -- "${names[@]}"
+
+# A command's options: those in the first line of its usage after that command (and its
+# subcommand, "  journal sync [--journal URL]"), and every other option the help names (usages
+# going on over several lines, descriptions) after some command.
+subcommand_line='^  \([a-z][a-z-]*\) \([a-z][a-z-]*\)\( .*\|\)$'
+while read -r line; do
+    words=$(sed 's/^  //; s/   .*//' <<<"$line")
+    read -r command second _ <<<"$words"
+    path=("$command")
+    [[ $second =~ ^[a-z] ]] && path+=("$second")
+    mapfile -t own < <(grep -o -- '--[a-z][a-z-]*' <<<"$words")
+    [ ${#own[@]} -eq 0 ] || expect_offered "${path[@]}" - -- "${own[@]}"
+done < <(grep '^  [a-z]' <<<"$help" | grep -v "^  [a-z][a-z-]* *[0-9]")
+mapfile -t subcommands < <(sed -n "s/$subcommand_line/\1 \2/p" <<<"$help" | sort -u)
+for pair in "${subcommands[@]}"; do
+    expect_offered ${pair% *} "" -- "${pair#* }"
+done
+all_offers=$(for command in "${commands[@]}"; do offers "$command" --; done
+    for pair in "${subcommands[@]}"; do offers $pair --; done)
+mapfile -t named < <(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u |
+    grep -vxF -f <(printf '%s\n' "${options[@]}"))
+for option in "${named[@]}"; do
+    checks=$((checks + 1))
+    grep -qxF -- "$option" <<<"$all_offers" || fail "no command offers '$option'"
+done
 expect_offered state - -- --json
 expect_offered write a.tlsf --f -- --force
 expect_offered --model 33 state --j -- --json
