@@ -53,6 +53,17 @@ ActivityLogDock::ActivityLogDock(ActivityLog* log, QWidget* parent)
     layout->addLayout(buttons);
     setWidget(content);
 
+    // Follow the newest line unless the user scrolled back to read an older one. Kept as a state
+    // rather than read off the scroll bar when a line comes: a view made smaller keeps its top line
+    // and would otherwise stop following.
+    QScrollBar* bar = view->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { followNewest = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followNewest)
+            bar->setValue(maximum);
+    });
+
     for (const ActivityLog::Entry& entry : log->entries())
         appendEntry(ActivityLog::format(entry));
     connect(log, &ActivityLog::recorded, this,
@@ -63,12 +74,7 @@ ActivityLogDock::ActivityLogDock(ActivityLog* log, QWidget* parent)
 
 void ActivityLogDock::appendEntry(const QString& line)
 {
-    // Follow the newest line unless the user scrolled back to read an older one.
-    QScrollBar* bar = view->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
     view->appendPlainText(line);
-    if (atEnd)
-        bar->setValue(bar->maximum());
 }
 
 void ActivityLogDock::copy()

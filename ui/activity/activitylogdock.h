@@ -37,4 +37,5 @@ private:
     QPushButton* copyButton;
     QPushButton* saveButton;
     QString lastFolder;
+    bool followNewest = true;
 };

@@ -96,6 +96,15 @@ private slots:
             log.info(QStringLiteral("line %1").arg(i));
         QTRY_VERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
+        // A panel made smaller keeps showing the newest line, and goes on following.
+        dock.resize(600, 400);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        for (int i = 0; i < 40; ++i)
+            log.info(QStringLiteral("tall %1").arg(i));
+        dock.resize(600, 100);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        log.info(QStringLiteral("after the resize"));
+        QCOMPARE(bar->value(), bar->maximum());
         // Lines that come while the panel is closed are shown when it opens again.
         dock.hide();
         for (int i = 0; i < 40; ++i)
