@@ -71,7 +71,9 @@ void ServerProcess::stop()
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(3000)) {
+    // The fixture script removes its test user on the way out, which takes a few seconds on a
+    // busy machine; killing it sooner leaves the user behind.
+    if (!process.waitForFinished(20000)) {
         process.kill();
         process.waitForFinished(3000);
     }
