@@ -158,6 +158,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // A server journal's spool goes to the data folder: a scratch one, not the user's.
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         QVERIFY2(m_server.setUp(), qPrintable(m_server.why()));
         useTestTimings();
     }
