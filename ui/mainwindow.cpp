@@ -509,6 +509,8 @@ void MainWindow::editJournalSettings()
     settings.write(*appSettings);
     appSettings->save();
     showJournalSettings();
+    if (production)
+        production->setNames(settings.station, settings.operatorName);
 }
 
 QString MainWindow::pageOf(uint16_t id) const
@@ -756,9 +758,20 @@ void MainWindow::showProductionPage()
         if (checked)
             ui->tabWidget->setCurrentWidget(production);
     });
+    // The page records into the window's journal, under the names the window's journal gives.
+    production->setJournalSource(
+        [this](QObject* context, const ProductionPage::JournalReady& ready) {
+            return journal->locate(context, ready);
+        });
     connect(production, &ProductionPage::settingsChanged, this, [this] {
-        production->settings().write(*appSettings);
+        const ProductionSettings chosen = production->settings();
+        chosen.write(*appSettings);
         appSettings->save();
+        WindowJournalSettings names = journal->settings();
+        names.station = chosen.station;
+        names.operatorName = chosen.operatorName;
+        journal->setSettings(names);
+        showJournalSettings();
     });
     productionButton->setText(tr("Production"));
     pageRow->refresh();

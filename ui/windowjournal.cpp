@@ -47,6 +47,16 @@ QString notRecordedText(const QString& kind, const QString& why)
                : Tr::tr("Settings write not recorded in the journal: %1").arg(why);
 }
 
+// A server's password is asked of the keyring without waiting; a file needs none.
+void passwordOf(const JournalLocation& location, QObject* context,
+                std::function<void(const QString&)> done)
+{
+    if (location.isServer())
+        JournalPassword::lookupLater(location, context, std::move(done));
+    else
+        done(QString());
+}
+
 } // namespace
 
 WindowJournalSettings WindowJournalSettings::read(const SettingsSaver& saver)
@@ -298,19 +308,25 @@ void WindowJournal::open()
     m_location = JournalLocation::parse(m_settings.address, &problem);
     if (!problem.isEmpty())
         return;
-    if (!m_location.isServer()) {
-        startJournal(QString());
-        return;
-    }
-    // The keyring is asked without waiting; records meanwhile wait here.
+    // Records wait here until the keyring has answered.
     m_awaitingPassword = true;
     const int asked = ++m_passwordRequests;
-    JournalPassword::lookupLater(m_location, this, [this, asked](const QString& password) {
+    passwordOf(m_location, this, [this, asked](const QString& password) {
         if (!m_awaitingPassword || asked != m_passwordRequests)
             return; // the journal moved, or was settled without it, meanwhile
         m_awaitingPassword = false;
         startJournal(password);
     });
+}
+
+QString WindowJournal::locate(QObject* context, JournalReady ready) const
+{
+    QString problem;
+    const JournalLocation location = JournalLocation::parse(m_settings.address, &problem);
+    if (problem.isEmpty())
+        passwordOf(location, context,
+                   [location, ready](const QString& password) { ready(location, password); });
+    return problem;
 }
 
 void WindowJournal::recordStored(const QString& id, const QString& error)

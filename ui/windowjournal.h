@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 #include <memory>
 
 class DeviceExchanger;
@@ -43,6 +45,12 @@ public:
     // New settings apply to the next record; a new address opens the journal there.
     void setSettings(const WindowJournalSettings& settings);
     const WindowJournalSettings& settings() const { return m_settings; }
+    // The configured journal, for another part of the window that records into it: `ready` gets,
+    // in `context`'s thread, its place and its server's password once the keyring has answered
+    // (at once for a file). Returns why not when the address cannot be used.
+    using JournalReady =
+        std::function<void(const JournalLocation& location, const QString& password)>;
+    QString locate(QObject* context, JournalReady ready) const;
     // A demonstration keeps no journal: its devices are emulated.
     void setEnabled(bool on) { m_enabled = on; }
 

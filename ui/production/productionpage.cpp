@@ -52,6 +52,10 @@ ProductionPage::ProductionPage(const ProductionSettings& settings, QWidget* pare
                  const LabelPrinterSettings& printer) {
           return LabelPrinter::print(label, data, printer);
       }),
+      m_journalSource([](QObject*, const JournalReady& ready) {
+          ready(JournalLocation::defaultLocation(), QString());
+          return QString();
+      }),
       m_station(lineEdit("productionStation", settings.station, this)),
       m_operator(lineEdit("productionOperator", settings.operatorName, this)),
       m_testProfile(lineEdit("productionTestProfile", settings.testProfile, this)),
@@ -215,6 +219,12 @@ void ProductionPage::retranslate()
     updateButtons();
 }
 
+void ProductionPage::setNames(const QString& station, const QString& operatorName)
+{
+    m_station->setText(station);
+    m_operator->setText(operatorName);
+}
+
 ProductionSettings ProductionPage::settings() const
 {
     ProductionSettings settings = m_settings;
@@ -234,6 +244,7 @@ void ProductionPage::tell(const QString& text, bool problem)
 void ProductionPage::updateButtons()
 {
     m_start->setText(isRunning() ? tr("Stop") : tr("Start"));
+    m_start->setEnabled(!m_opening);
     for (QWidget* w :
          {static_cast<QWidget*>(m_testProfile), static_cast<QWidget*>(m_settingsProfile),
           static_cast<QWidget*>(m_testBrowse), static_cast<QWidget*>(m_settingsBrowse)})
@@ -273,7 +284,24 @@ void ProductionPage::start()
         return;
     }
     m_plan = std::move(plan);
-    m_journal = std::make_unique<Journal>(JournalLocation::defaultLocation(), QString());
+    m_opening = true;
+    updateButtons();
+    const QString problem =
+        m_journalSource(this, [this](const JournalLocation& location, const QString& password) {
+            m_opening = false;
+            begin(location, password);
+        });
+    if (!problem.isEmpty()) {
+        m_opening = false;
+        m_plan.reset();
+        tell(tr("The journal cannot be opened: %1").arg(problem), true);
+        updateButtons();
+    }
+}
+
+void ProductionPage::begin(const JournalLocation& location, const QString& password)
+{
+    m_journal = std::make_unique<Journal>(location, password);
     m_engine = std::make_unique<ProvisionEngine>(*m_plan, m_journal.get());
     m_watcher = std::make_unique<PortWatcher>(m_portDir);
     connect(m_engine.get(), &ProvisionEngine::changed, this, &ProductionPage::deviceChanged);
@@ -390,13 +418,7 @@ void ProductionPage::print(const LabelData& data)
     record.endedAt = QDateTime::currentDateTimeUtc();
     record.result = error.isEmpty() ? JournalOutcome::Succeeded : JournalOutcome::Failed;
     record.error = error;
-    if (m_journal) {
-        m_journal->add(record);
-    } else {
-        Journal journal(JournalLocation::defaultLocation(), QString());
-        journal.add(record);
-        journal.finish();
-    }
+    this->record(record);
     m_lastPrinted = data;
     m_hasPrinted = true;
     tell(error.isEmpty()
@@ -405,6 +427,23 @@ void ProductionPage::print(const LabelData& data)
          !error.isEmpty());
     emit labelPrinted(data.identity.imei, error);
     updateButtons();
+}
+
+// Into the run's journal, or the journal opened for this record alone when no run is under way.
+void ProductionPage::record(const JournalRecord& record)
+{
+    if (m_journal) {
+        m_journal->add(record);
+        return;
+    }
+    const QString problem =
+        m_journalSource(this, [record](const JournalLocation& location, const QString& password) {
+            Journal journal(location, password);
+            journal.add(record);
+            journal.finish();
+        });
+    if (!problem.isEmpty())
+        tell(tr("The label print was not recorded in the journal: %1").arg(problem), true);
 }
 
 void ProductionPage::printSelected()
@@ -445,19 +484,24 @@ void ProductionPage::exportRegister()
         tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
-    QString error;
-    const auto store = JournalStore::open(JournalLocation::defaultLocation(), QString(), &error);
-    QList<JournalRecord> records;
-    if (store)
-        records = store->records({}, &error);
-    if (error.isEmpty()) {
-        const RegularFile::Outcome written =
-            RegularFile::write(FilePath(path), RegisterExport::csv(records));
-        if (!written.ok())
-            error = RegularFile::describe(written, FilePath(path));
-    }
-    tell(error.isEmpty() ? tr("%n record(s) exported to %1", nullptr, records.size())
-                               .arg(QDir::toNativeSeparators(path))
-                         : error,
-         !error.isEmpty());
+    const QString problem = m_journalSource(
+        this, [this, path](const JournalLocation& location, const QString& password) {
+            QString error;
+            const auto store = JournalStore::open(location, password, &error);
+            QList<JournalRecord> records;
+            if (store)
+                records = store->records({}, &error);
+            if (error.isEmpty()) {
+                const RegularFile::Outcome written =
+                    RegularFile::write(FilePath(path), RegisterExport::csv(records));
+                if (!written.ok())
+                    error = RegularFile::describe(written, FilePath(path));
+            }
+            tell(error.isEmpty() ? tr("%n record(s) exported to %1", nullptr, records.size())
+                                       .arg(QDir::toNativeSeparators(path))
+                                 : error,
+                 !error.isEmpty());
+        });
+    if (!problem.isEmpty())
+        tell(tr("The journal cannot be opened: %1").arg(problem), true);
 }

@@ -19,6 +19,7 @@ class QPushButton;
 class QTableView;
 class StationDevicesModel;
 struct DeviceStatus;
+struct JournalLocation;
 struct JournalRecord;
 
 // The production page: a station's devices tested (and provisioned, with a settings profile) as
@@ -41,6 +42,15 @@ public:
     using PrintFunction =
         std::function<QString(const LabelTemplate&, const LabelData&, const LabelPrinterSettings&)>;
     void setPrintFunction(PrintFunction print) { m_print = std::move(print); }
+    // Where runs and prints are recorded: the journal's place and its server's password, handed
+    // to `ready` in `context`'s thread; the source returns why not when there is no journal.
+    // The default SQLite file unless set (the window sets its own journal).
+    using JournalReady =
+        std::function<void(const JournalLocation& location, const QString& password)>;
+    using JournalSource = std::function<QString(QObject* context, JournalReady ready)>;
+    void setJournalSource(JournalSource source) { m_journalSource = std::move(source); }
+    // The names records and labels carry, when they were changed elsewhere.
+    void setNames(const QString& station, const QString& operatorName);
 
     bool isRunning() const { return m_engine != nullptr; }
     // The label shown in the preview, at the printer's resolution, and whose it is.
@@ -57,6 +67,7 @@ signals:
 private:
     void buildForm();
     void start();
+    void begin(const JournalLocation& location, const QString& password);
     void stop();
     void engineIdle();
     void deviceChanged(const DeviceStatus& status);
@@ -69,6 +80,7 @@ private:
     void selectionChanged();
     void showPreview(const LabelData& data);
     void print(const LabelData& data);
+    void record(const JournalRecord& record);
     void tell(const QString& text, bool problem = false);
     void updateButtons();
     LabelData labelData(const DeviceIdentity& identity) const;
@@ -76,6 +88,8 @@ private:
     ProductionSettings m_settings;
     QString m_portDir;
     PrintFunction m_print;
+    JournalSource m_journalSource;
+    bool m_opening = false; // Start waits for the journal's password
 
     QLineEdit* m_station;
     QLineEdit* m_operator;
