@@ -5019,6 +5019,14 @@ Compare it with the fingerprint the server&apos;s administrator gave you and con
 <context>
     <name>ProductionPage</name>
     <message>
+        <source>The journal cannot be opened: %1</source>
+        <translation>Журнал не открывается: %1</translation>
+    </message>
+    <message>
+        <source>The label print was not recorded in the journal: %1</source>
+        <translation>Печать этикетки не записана в журнал: %1</translation>
+    </message>
+    <message>
         <source>Test profile</source>
         <translation>Профиль проверок</translation>
     </message>
