@@ -418,13 +418,13 @@ void ProductionPage::print(const LabelData& data)
     record.endedAt = QDateTime::currentDateTimeUtc();
     record.result = error.isEmpty() ? JournalOutcome::Succeeded : JournalOutcome::Failed;
     record.error = error;
-    this->record(record);
     m_lastPrinted = data;
     m_hasPrinted = true;
     tell(error.isEmpty()
              ? tr("Label printed for %1.").arg(data.identity.imei)
              : tr("The label for %1 was not printed: %2").arg(data.identity.imei, error),
          !error.isEmpty());
+    this->record(record); // after the outcome: a journal that cannot be opened says so
     emit labelPrinted(data.identity.imei, error);
     updateButtons();
 }
