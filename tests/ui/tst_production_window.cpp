@@ -97,6 +97,7 @@ private slots:
         ProductionPage* page = fixture.window()->productionPage();
         QVERIFY(page);
         page->setPortDir(ports);
+        fixture.selectLanguage("English");
 
         // The station and operator are the window journal's: edited on the page, they are the
         // window's; edited for the window, they are the page's.
