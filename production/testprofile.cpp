@@ -301,7 +301,8 @@ private:
         case TestCheckKind::Equal: {
             ok = readField(s, check, false);
             const auto value = s.values.constFind(QStringLiteral("value"));
-            if (value == s.values.constEnd()) {
+            // An empty value (a comment right after "=" included) would pass every device.
+            if (value == s.values.constEnd() || value->first.isEmpty()) {
                 problem(s.line, Tr::tr("[%1]: an equal check needs a value").arg(s.name));
                 return false;
             }
