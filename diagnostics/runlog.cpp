@@ -18,7 +18,7 @@ RunLog* s_active = nullptr;
 
 QString RunLog::defaultFolder()
 {
-    // Qt 5 has no location for XDG_STATE_HOME; the base directory specification's rule is used.
+    // Qt 5 has no location for XDG_STATE_HOME: an unset or relative value means ~/.local/state.
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
